@@ -1,0 +1,60 @@
+// The memory tracker: every block the engine allocates for itself is
+// registered with its size, family (buffer or object) and the source file,
+// line and function that asked for it. Releases that match no allocation are
+// complained about on channel 1; the report lists every live block.
+//
+// Sizes are the sizes asked for, so the report's content preview never reads
+// past what the caller owns. A release of an address that is not registered (a
+// second free, a foreign pointer) is logged and otherwise ignored: the block is
+// never handed to the heap twice and the counters are not lowered for bytes
+// the tracker cannot know. Finding a block costs O(1) whatever the number of
+// live blocks.
+#pragma once
+
+#include <cstddef>
+
+struct d9MemCounters {
+    int total;   // bytes allocated now, both families
+    int peak;    // highest total reached by D9_Malloc and D9_New
+    int buffers; // bytes in mode 0 (D9_Malloc, D9_Realloc)
+    int objects; // bytes in mode 1 (D9_New)
+    int malloc_calls;
+    int free_calls;
+    int new_calls;
+    int delete_calls;
+};
+
+void D9_MemInit();
+void D9_MemDone();
+d9MemCounters D9_MemCounters();
+int D9_MemBlockCount(); // live registered blocks; 0 without a registry
+
+// Heap exhaustion ends in D9_ErrorExit("Out of memory").
+void* D9_Malloc(size_t size, const char* file, int line, const char* function);
+void* D9_Realloc(void* ptr, size_t size, const char* file, int line, const char* function);
+void D9_Free(void* ptr, const char* file, int line, const char* function);
+
+// Raw memory for an object built by the tracked new below.
+void* D9_New(size_t size, const char* file, int line, const char* function);
+// Untracks an object; the ordinary delete then destroys and frees it.
+void D9_Delete(void* ptr, const char* file, int line, const char* function);
+// Untracks and frees without a destructor (a constructor that threw).
+void D9_DeleteFree(void* ptr, const char* file, int line, const char* function);
+
+// Writes the memory report: channel 4, the leak line on channel 1.
+void D9_MemReport(int detailed);
+
+// The engine's tracked new:  new (D9_HERE) cStr  or  new (__FILE__, __LINE__, "cHash::Add") node
+void* operator new(size_t size, const char* file, int line, const char* function);
+void operator delete(void* ptr, const char* file, int line, const char* function) noexcept;
+
+// The call site of a tracked request.
+#define D9_HERE __FILE__, __LINE__, __func__
+
+// Untracks then deletes an object made with the tracked new.
+template <class T>
+void D9_DeleteObj(T* obj, const char* file, int line, const char* function)
+{
+    D9_Delete(obj, file, line, function);
+    delete obj;
+}

@@ -1,0 +1,11 @@
+// The one inventory of platform calls: the real Win32 headers on Windows, our
+// own subset on Linux. Nothing else in the tree includes platform headers.
+#pragma once
+
+#ifdef _WIN32
+#include <windows.h>
+#include <eh.h>
+#else
+#include "Platform/w32_types.h"
+#include "Platform/w32_kernel.h"
+#endif

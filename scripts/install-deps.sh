@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that a command of this project needs, skipping
+# what is already there. Usage: install-deps.sh [build|test|bench|fuzz|run|all]...
+set -euo pipefail
+
+build=(cmake ninja-build g++ flex bison pkg-config zlib1g-dev libpng-dev
+       libfreetype-dev libfontconfig-dev libx11-dev libxext-dev fonts-liberation)
+test=(googletest libgtest-dev xvfb xdotool unzip)
+bench=(libbenchmark-dev hyperfine lua5.4 unzip)
+fuzz=(clang libclang-rt-14-dev)
+
+wanted=()
+for what in "${@:-build}"; do
+  case "$what" in
+    build) wanted+=("${build[@]}") ;;
+    run)   wanted+=("${build[@]}") ;;
+    test)  wanted+=("${build[@]}" "${test[@]}") ;;
+    bench) wanted+=("${build[@]}" "${bench[@]}") ;;
+    fuzz)  wanted+=("${build[@]}" "${fuzz[@]}") ;;
+    all)   wanted+=("${build[@]}" "${test[@]}" "${bench[@]}" "${fuzz[@]}") ;;
+    *) echo "install-deps: unknown set '$what'" >&2; exit 2 ;;
+  esac
+done
+
+missing=()
+for pkg in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$pkg")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+echo "install-deps: installing ${missing[*]}" >&2
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

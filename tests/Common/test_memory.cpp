@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+#include "Engine/Common/D9Log.h"
+#include "Engine/Common/D9Memory.h"
+#include "tests/support/LogCapture.h"
+
+namespace {
+
+const std::string D(70, '-');
+
+class Memory : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        D9_MemInit();
+        m_start = D9_MemCounters();
+    }
+    void TearDown() override { D9_MemDone(); }
+    d9MemCounters Delta() const
+    {
+        d9MemCounters now = D9_MemCounters();
+        return {now.total - m_start.total,
+                now.peak,
+                now.buffers - m_start.buffers,
+                now.objects - m_start.objects,
+                now.malloc_calls - m_start.malloc_calls,
+                now.free_calls - m_start.free_calls,
+                now.new_calls - m_start.new_calls,
+                now.delete_calls - m_start.delete_calls};
+    }
+    d9MemCounters m_start;
+};
+
+struct Probe {
+    int value = 7;
+    virtual ~Probe() = default;
+};
+
+struct Throws {
+    Throws() { throw std::runtime_error("constructor failed"); }
+    char pad[40];
+};
+
+TEST_F(Memory, CountersFollowBothFamilies)
+{
+    LogCapture log;
+    void* a = D9_Malloc(100, D9_HERE);
+    Probe* p = new (D9_HERE) Probe;
+    d9MemCounters d = Delta();
+    EXPECT_EQ(d.buffers, 100);
+    EXPECT_EQ(d.objects, (int)sizeof(Probe));
+    EXPECT_EQ(d.total, 100 + (int)sizeof(Probe));
+    EXPECT_EQ(d.malloc_calls, 1);
+    EXPECT_EQ(d.new_calls, 1);
+    EXPECT_EQ(D9_MemBlockCount(), 2);
+
+    a = D9_Realloc(a, 300, D9_HERE);
+    EXPECT_EQ(Delta().buffers, 300);
+    EXPECT_EQ(Delta().malloc_calls, 1) << "a realloc of a live block is not a malloc call";
+
+    D9_Free(a, D9_HERE);
+    D9_DeleteObj(p, D9_HERE);
+    d = Delta();
+    EXPECT_EQ(d.total, 0);
+    EXPECT_EQ(d.free_calls, 1);
+    EXPECT_EQ(d.delete_calls, 1);
+    EXPECT_EQ(D9_MemBlockCount(), 0);
+    EXPECT_EQ(log.Text(), "");
+}
+
+TEST_F(Memory, ReallocOfNullIsAMallocThatLeavesThePeak)
+{
+    LogCapture log;
+    int peak = D9_MemCounters().peak;
+    void* big = D9_Realloc(nullptr, peak + 4096, D9_HERE);
+    EXPECT_EQ(D9_MemCounters().peak, peak);
+    EXPECT_EQ(Delta().malloc_calls, 1);
+    D9_Free(big, D9_HERE);
+    void* again = D9_Malloc(peak + 4096, D9_HERE);
+    EXPECT_GE(D9_MemCounters().peak, peak + 4096);
+    D9_Free(again, D9_HERE);
+}
+
+TEST_F(Memory, FreeNullIsLoggedAndHarmless)
+{
+    LogCapture log;
+    D9_Free(nullptr, "a.cpp", 12, "cA::F");
+    D9_Delete(nullptr, "b.cpp", 13, "cB::G");
+    EXPECT_EQ(log.Text(), "Free NULL pointer [cA::F; 12; a.cpp]\nDelete NULL pointer [cB::G; 13; b.cpp]\n");
+    EXPECT_EQ(Delta().free_calls, 0);
+}
+
+TEST_F(Memory, SecondFreeIsLoggedAndNeverReachesTheHeap)
+{
+    LogCapture log;
+    void* p = D9_Malloc(32, D9_HERE);
+    D9_Free(p, "x.cpp", 5, "cX::Twice");
+    d9MemCounters after = Delta();
+    D9_Free(p, "x.cpp", 6, "cX::Twice"); // would be a heap double free if handed on
+    EXPECT_EQ(log.Text(), "Releasing unregistered (or released) pointer [cX::Twice; 6; x.cpp]\n");
+    EXPECT_EQ(Delta().total, after.total);
+    EXPECT_EQ(Delta().free_calls, after.free_calls);
+}
+
+TEST_F(Memory, WrongFamilyIsLoggedAndReleased)
+{
+    LogCapture log;
+    void* obj = D9_New(24, "n.cpp", 3, "cN::Make");
+    D9_Free(obj, "f.cpp", 9, "cF::Drop");
+    EXPECT_EQ(log.Text(), "Releasing pointer that don't match:   THIS: [cF::Drop; 9; f.cpp] size=24, mode=0   "
+                          "TRACK:[cN::Make; 3; n.cpp] size=24, mode=1\n");
+    EXPECT_EQ(D9_MemBlockCount(), 0);
+    EXPECT_EQ(Delta().total, 0);
+}
+
+TEST_F(Memory, ThrowingConstructorGivesItsMemoryBack)
+{
+    LogCapture log;
+    EXPECT_THROW(new (D9_HERE) Throws, std::runtime_error);
+    EXPECT_EQ(D9_MemBlockCount(), 0);
+    EXPECT_EQ(Delta().objects, 0);
+    EXPECT_EQ(log.Text(), "");
+}
+
+TEST_F(Memory, ManyBlocksAreFoundInAnyOrder)
+{
+    LogCapture log;
+    std::vector<void*> blocks;
+    for (int i = 0; i < 20000; i++) blocks.push_back(D9_Malloc(1 + i % 200, D9_HERE));
+    EXPECT_EQ(D9_MemBlockCount(), 20000);
+    std::shuffle(blocks.begin(), blocks.end(), std::mt19937(9));
+    for (size_t i = 0; i < blocks.size(); i += 2) D9_Free(blocks[i], D9_HERE);
+    for (size_t i = 0; i < blocks.size(); i += 2) blocks[i] = D9_Malloc(64, D9_HERE);
+    for (void* b : blocks) D9_Free(b, D9_HERE);
+    EXPECT_EQ(D9_MemBlockCount(), 0);
+    EXPECT_EQ(Delta().total, 0);
+    EXPECT_EQ(log.Text(), "") << "every release found its block";
+}
+
+TEST_F(Memory, EmptyReportIsThreeLines)
+{
+    LogCapture log;
+    D9_MemReport(1);
+    std::string kb = std::to_string(D9_MemCounters().peak / 1024);
+    EXPECT_EQ(log.Text(), D + "\nMEMORY REPORT  (" + kb + " Kb used)\n" + D + "\n");
+}
+
+struct Plain {
+    char text[8] = "obj";
+};
+
+TEST_F(Memory, ReportListsLiveBlocksSortedWithPreview)
+{
+    LogCapture log;
+    char* text = static_cast<char*>(D9_Malloc(12, "w.cpp", 7, "zeta"));
+    memcpy(text, "hello\nworld", 12);
+    char* raw = static_cast<char*>(D9_Malloc(4, "r.cpp", 8, "alpha"));
+    memcpy(raw, "abcd", 4);
+    Plain* obj = new ("o.cpp", 4, "mid") Plain;
+    unsigned char* high = static_cast<unsigned char*>(D9_Malloc(3, "h.cpp", 9, "alpha"));
+    memcpy(high, "A\xE9", 3);
+
+    D9_MemReport(1);
+    d9MemCounters c = D9_MemCounters();
+    auto Row = [](int no, bool object, const void* p, int size, const char* fn, int line, const char* file,
+                  const char* preview) {
+        char row[512];
+        snprintf(row, sizeof(row), "%4d  %c  %08llx %8x %12d %20s %8d %40s %16s \n", no, object ? '*' : ' ',
+                 (unsigned long long)(uintptr_t)p, -1, size, fn, line, file, preview);
+        return std::string(row);
+    };
+    char header[256];
+    snprintf(header, sizeof(header), "%4s NEW %8s %8s %12s %20s %8s %40s %16s\n", "NO", "ADDR", "ID", "SIZE", "FUNC",
+             "LINE", "FILE", "CONTENT");
+    char sums[256];
+    snprintf(sums, sizeof(sums),
+             "size             = %d = %d (malloc) + %d (new)\ncalls            = %d (malloc) / %d (free)\n"
+             "calls            = %d (new) / %d (delete)\n",
+             c.total, c.buffers, c.objects, c.malloc_calls, c.free_calls, c.new_calls, c.delete_calls);
+    std::string expected = D + "\nMEMORY REPORT  (" + std::to_string(c.peak / 1024) + " Kb used)\n" +
+                           "There are 4 memory blocks registered.\n" + D + "\n" + header +
+                           Row(1, false, high, 3, "alpha", 9, "h.cpp", "A.") +
+                           Row(2, false, raw, 4, "alpha", 8, "r.cpp", "abcd...........") +
+                           Row(3, true, obj, 8, "mid", 4, "o.cpp", "obj") +
+                           Row(4, false, text, 12, "zeta", 7, "w.cpp", "hello.world") + D + "\n" + sums + D + "\n" +
+                           "4                                             MEMORY LEAKS DETECTED :(\n" + D + "\n";
+    EXPECT_EQ(log.Text(), expected);
+
+    // Without debug logging only the leak line reaches the log.
+    LogCapture quiet(0);
+    D9_MemReport(1);
+    EXPECT_EQ(quiet.Text(), "4                                             MEMORY LEAKS DETECTED :(\n");
+
+    D9_Free(text, D9_HERE);
+    D9_Free(raw, D9_HERE);
+    D9_Free(high, D9_HERE);
+    D9_DeleteObj(obj, D9_HERE);
+}
+
+} // namespace
