@@ -362,7 +362,7 @@ bool ApplyWrite(IniText& ini, std::string_view section, LPCSTR key, LPCSTR value
             return false;
         std::string replaced = line.text.substr(0, line.valueAt);
         replaced += text;
-        line.text = replaced;
+        line.text = std::move(replaced);
         ParseLine(line);
         return true;
     }
@@ -374,8 +374,8 @@ bool ApplyWrite(IniText& ini, std::string_view section, LPCSTR key, LPCSTR value
         // next section.
         size_t at = found->header != kNone ? found->header + 1 : found->first;
         for (size_t i = found->first; i < found->end; i++) {
-            std::string_view text = TrimLeft(lines[i].text);
-            if (!text.empty() && text.front() != ';')
+            std::string_view content = TrimLeft(lines[i].text);
+            if (!content.empty() && content.front() != ';')
                 at = i + 1;
         }
         EndLineBefore(lines, at);

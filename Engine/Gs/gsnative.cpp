@@ -1,0 +1,121 @@
+#include "Engine/Gs/gsnative.h"
+
+#include "Engine/Common/D9Guard.h"
+
+#include "Engine/Gs/gsutil.h"
+#include "Engine/Gs/gsvm.h"
+
+int gs_params(gsVM* vm) { return vm->m_sp - vm->m_sb; }
+
+gsObj gs_param(gsVM* vm, int i)
+{
+    if (i < 0 || i >= gs_params(vm)) {
+        vm->Error(gsErr::UNKNOWNLOC, i, gs_params(vm), nullptr);
+        return gsObj{};
+    }
+    return vm->m_s[vm->m_sb + i];
+}
+
+int gs_paramtype(gsVM* vm, int i) { return gs_param(vm, i).type; }
+int gs_isint(gsVM* vm, int i) { return gs_paramtype(vm, i) == GS_INT; }
+int gs_isstr(gsVM* vm, int i) { return gs_paramtype(vm, i) == GS_STR; }
+int gs_isref(gsVM* vm, int i) { return gs_paramtype(vm, i) == GS_REF; }
+int gs_isptr(gsVM* vm, int i) { return gs_paramtype(vm, i) == GS_PTR; }
+
+int gs_toint(gsVM* vm, int i)
+{
+    gsObj o = gs_param(vm, i);
+    return o.type == GS_INT ? o.i : 0;
+}
+
+float gs_toflt(gsVM* vm, int i)
+{
+    gsObj o = gs_param(vm, i);
+    return o.type == GS_FLT ? o.f : 0.0f;
+}
+
+char* gs_tostr(gsVM* vm, int i)
+{
+    gsObj o = gs_param(vm, i);
+    return o.type == GS_STR ? o.s : nullptr;
+}
+
+gsObj* gs_toref(gsVM* vm, int i)
+{
+    gsObj o = gs_param(vm, i);
+    return o.type == GS_REF ? o.o : nullptr;
+}
+
+void* gs_toptr(gsVM* vm, int i)
+{
+    gsObj o = gs_param(vm, i);
+    return o.type == GS_PTR ? o.p : nullptr;
+}
+
+int gs_ckparams(gsVM* vm, int n)
+{
+    if (gs_params(vm) == n) return 1;
+    vm->Error(gsErr::BADARGCOUNT, n, gs_params(vm), nullptr);
+    return 0;
+}
+
+int gs_ckparamsmin(gsVM* vm, int n)
+{
+    if (gs_params(vm) >= n) return 1;
+    vm->Error(gsErr::BADARGCOUNT, n, gs_params(vm), nullptr);
+    return 0;
+}
+
+void gs_pushint(gsVM* vm, int v) { vm->Push(gso_int(v)); }
+
+void gs_pushstr(gsVM* vm, const char* s)
+{
+    gsObj text{};
+    text.type = GS_STR;
+    text.s = const_cast<char*>(s);
+    text.size = gs_strsize(s);
+    gsObj copy;
+    gso_strcpy(&copy, &text);
+    vm->Push(copy);
+}
+
+void gs_pushptr(gsVM* vm, void* p) { vm->Push(gso_ptr(p)); }
+
+void gs_pushtab(gsVM* vm)
+{
+    D9_Guard("gs_pushtab", [&] {
+        gsObj t;
+        gso_tabnew(&t, 0);
+        vm->Push(t);
+    });
+}
+
+int gs_cktype(gsVM* vm, int i, int type)
+{
+    return D9_Guard("gs_cktype", [&] {
+        int found = gs_paramtype(vm, i);
+        if (found == type) return 1;
+        vm->Error(gsErr::BADTYPE, type, found, nullptr);
+        return 0;
+    });
+}
+
+int gs_ckreftype(gsVM* vm, int i, int type)
+{
+    return D9_Guard("gs_ckreftype", [&] {
+        gsObj ref = gs_param(vm, i);
+        if (ref.type != GS_REF) {
+            vm->Error(gsErr::BADTYPE, GS_REF, ref.type, nullptr);
+            return 0;
+        }
+        if (!ref.o) {
+            vm->Error(gsErr::NULLREF, 0, 0, nullptr);
+            return 0;
+        }
+        if (ref.o->type != type) {
+            vm->Error(gsErr::BADTYPE, type, ref.o->type, nullptr);
+            return 0;
+        }
+        return 1;
+    });
+}

@@ -1,0 +1,60 @@
+// The DO9 virtual machine: a data stack of values, a call stack of saved
+// caller states, and one error path. Script functions run from the
+// environment's code; native functions are called with their arguments on
+// top of the data stack.
+#pragma once
+
+#include <cstdint>
+
+#include "Engine/Gs/gsasm.h"
+#include "Engine/Gs/gserror.h"
+
+class gsEnv;
+struct gsFn;
+
+// A saved caller: function, resume index, frame base and the stack top to
+// restore (the top at the call minus the arguments).
+struct gsCall {
+    int32_t fn;
+    int32_t pc;
+    int32_t sb;
+    int32_t sp;
+};
+
+#define GS_DEBUG_BOX 0x01
+#define GS_DEBUG_DESC 0x02
+#define GS_DEBUG_CODE 0x04
+#define GS_DEBUG_STACK 0x08
+#define GS_DEBUG_CALLEX 0x10
+#define GS_DEBUG_GLOBALS 0x20
+#define GS_DEBUG_ENV 0x40
+
+class gsVM {
+public:
+    gsVM();
+    void Init(int n);
+    void Done();
+    int Recover();
+    int Run();
+    void Error(int32_t code, int32_t param1, int32_t param2, const char* text);
+    void Push(const gsObj& v);
+    gsObj Pop();
+    int Call(int f, int n);
+    // False when the run is at its base and nothing was removed.
+    bool Return();
+
+    int32_t m_fn;
+    int32_t m_pc;
+    int32_t m_sp;
+    int32_t m_sb;
+    int32_t m_ss;
+    gsObj* m_s;
+    int32_t m_cp;
+    int32_t m_cb;
+    int32_t m_cs;
+    gsCall* m_c;
+    gsEnv* m_env;
+    int32_t m_err;
+    int32_t m_debug;
+    gsErrorHandler m_errhandler;
+};
