@@ -4,8 +4,10 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#include <conio.h>
 #include <eh.h>
 #else
 #include "Platform/w32_types.h"
 #include "Platform/w32_kernel.h"
+#include "Platform/w32_resource.h"
 #endif

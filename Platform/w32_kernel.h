@@ -32,6 +32,9 @@ BOOL IsDebuggerPresent();
 // Message boxes: see Platform/platform_test.h for the headless answer.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
+// Console: one key without echo (the C run time's _getch); -1 at end of input.
+int _getch();
+
 // COM: no-ops that succeed.
 HRESULT CoInitialize(LPVOID reserved);
 void CoUninitialize();

@@ -5,9 +5,9 @@ set -euo pipefail
 
 build=(cmake ninja-build g++ flex bison pkg-config zlib1g-dev libpng-dev
        libfreetype-dev libfontconfig-dev libx11-dev libxext-dev fonts-liberation)
-test=(googletest libgtest-dev xvfb xdotool unzip)
-bench=(libbenchmark-dev hyperfine lua5.4 unzip)
-fuzz=(clang libclang-rt-14-dev)
+test=(googletest libgtest-dev xvfb xdotool unzip zip)
+bench=(libbenchmark-dev hyperfine lua5.4 unzip zip)
+fuzz=(clang libclang-rt-14-dev zip)
 
 wanted=()
 for what in "${@:-build}"; do

@@ -57,4 +57,26 @@ public:
     int32_t m_err;
     int32_t m_debug;
     gsErrorHandler m_errhandler;
+
+private:
+    bool PopValue(gsObj& v);
+    bool PopInt(int32_t& i);
+    bool PopTruth(bool& truth);
+    bool PopRef(gsObj*& target, int type); // type -1: any
+    void BinaryTypeError(gsObj& a, gsObj& b);
+    void UnaryTypeError(gsObj& a);
+    void OpSet();
+    void OpSetI();
+    void OpGetI();
+    void OpIdx();
+    void OpNew(int32_t type);
+    void OpCast(int32_t operand);
+    void OpPushStr(const gsFn* fn, int32_t idx);
+    void OpPushTab(int32_t n);
+    void OpArith(int32_t op);
+    void OpCompare(int32_t op);
+    void OpUnary(int32_t op);
+    void OpLogic(int32_t op);
+    int CallScript(const gsFn* fn, int f, int n);
+    int CallNative(const gsFn* fn, int f, int n);
 };

@@ -1,0 +1,55 @@
+// A ZIP member. Stored members are read straight from the archive; deflated
+// members are inflated as they are read, straight into the caller's buffer,
+// so sequential reading is cheap while seeking backwards restarts from the
+// member's start and seeking forwards decodes what it passes over.
+#pragma once
+
+#include <cstdint>
+#include <zlib.h>
+
+#include "Engine/Files/F9ArchiveZip.h"
+#include "Engine/Files/F9FileDisk.h"
+#include "Engine/Files/F9ZipFormat.h"
+
+#define F9_ZIP_INPUTSIZE 0x80000
+
+// Large (the input buffer lives inside): made with the tracked new.
+class f9FileZip : public f9File {
+public:
+    // The entry and path belong to the archive, which outlives the file.
+    f9FileZip(const f9ZipFileInfo* info, const char* arcname);
+    ~f9FileZip() override;
+
+    // Only F9_READ. Fails for a bad local header, a method other than stored
+    // or deflated, data that does not lie inside the archive, or a length
+    // that the compressed data cannot inflate to.
+    int Open(const char* name, int mode) override;
+    int Close() override;
+    // Stored members stop at the size; deflated ones at the end of the
+    // stream or at the first inflate error.
+    int64_t Read(void* buffer, int64_t count) override;
+    int Seek(int64_t offset, int origin) override; // a target below 0 counts as 0
+    int64_t Tell() override;
+    int64_t Size() override; // the length the local header gives
+
+private:
+    bool InitZlib();
+    // Starts the member's data again from its first byte.
+    bool Reset();
+    int64_t Inflate(uint8_t* buffer, int64_t count);
+    // Decodes and drops count bytes of a deflated member.
+    void Skip(int64_t count);
+
+    const f9ZipFileInfo* m_fileinfo;
+    const char* m_arcname;
+    f9FileDisk m_disk;
+    uint8_t m_header[F9_ZIP_LOCALSIZE] = {};
+    int m_method = F9_ZIP_STORED;
+    int64_t m_dataofs = 0; // where the member's data starts in the archive
+    uint32_t m_sizec = 0;
+    uint32_t m_sizecleft = 0; // compressed bytes not yet read from the archive
+    bool m_finished = false;  // the deflate stream ended or failed
+    bool m_zinit = false;
+    z_stream m_stream = {};
+    uint8_t m_input[F9_ZIP_INPUTSIZE];
+};

@@ -1,0 +1,270 @@
+#include <utility>
+#include <vector>
+
+#include "Engine/Files/F9ArchivePak.h"
+#include "Engine/Files/F9PakWriter.h"
+#include "tests/Files/ArchiveBytes.h"
+#include "tests/Files/FilesTest.h"
+
+namespace {
+
+using Members = std::vector<std::pair<std::string, std::string>>;
+
+class PakArchive : public FilesTest {
+protected:
+    // Writes an archive through the writer, compressing what shrinks.
+    void WritePak(const char* path, const Members& members, const char* password = nullptr)
+    {
+        f9PakWriter writer;
+        ASSERT_EQ(writer.Open(path), 0);
+        for (const auto& [name, data] : members) ASSERT_GE(writer.Add(name.c_str(), data.data(), (uint32_t)data.size(), 1), 0);
+        ASSERT_EQ(writer.Finish(password), 0);
+    }
+    // The member read whole through the archive; "<null>" when it does not open.
+    static std::string Member(f9Archive* arc, const char* name, int* type = nullptr)
+    {
+        f9File* file = arc->FileOpen(name, F9_READ);
+        if (!file) return "<null>";
+        if (type) *type = file->m_type;
+        std::string text = ReadRest(file);
+        EXPECT_EQ(arc->FileClose(file), 0);
+        return text;
+    }
+};
+
+TEST_F(PakArchive, WriterAndReaderAgreeOnStoredAndCompressedMembers)
+{
+    std::string big = Compressible(5000);
+    WritePak("vorbo.pak", {{"data\\vorbo.inf", "abc"}, {"data\\big.txt", big}, {"empty", ""}});
+    f9ArchivePak arc;
+    ASSERT_EQ(arc.Open("vorbo.pak", F9_READ, nullptr), 0);
+    ASSERT_EQ(arc.FileCount(), 3);
+    EXPECT_STREQ(arc.FileGetName(1), "data\\big.txt");
+    EXPECT_EQ(arc.FileGetSize(1), 5000u);
+    EXPECT_EQ(arc.FileGetName(3), nullptr);
+    EXPECT_EQ(arc.FileGetSize(-1), 0u);
+    int type = 0;
+    EXPECT_EQ(Member(&arc, "data\\vorbo.inf", &type), "abc");
+    EXPECT_EQ(type, F9_FILE_PAK);
+    EXPECT_EQ(Member(&arc, "data\\big.txt", &type), big);
+    EXPECT_EQ(type, F9_FILE_PAKZ);
+    EXPECT_EQ(Member(&arc, "empty"), "");
+    EXPECT_EQ(Member(&arc, "missing"), "<null>");
+    EXPECT_EQ(arc.m_header.m_fatfiles, 3u);
+    EXPECT_EQ(arc.Close(), 0);
+    EXPECT_EQ(arc.Close(), -1);
+}
+
+TEST_F(PakArchive, NamesAreLookedUpInLowerCase)
+{
+    WritePak("vorbo.pak", {{"data\\vorbo.inf", "lower"}, {"Gfx\\Logo.png", "capitals"}, {"data\\vorbo.inf", "later"}});
+    f9ArchivePak arc;
+    ASSERT_EQ(arc.Open("vorbo.pak", F9_READ, nullptr), 0);
+    EXPECT_EQ(arc.FileFind("Data\\Vorbo.INF"), 2); // the later of two equal names
+    EXPECT_EQ(Member(&arc, "DATA\\VORBO.INF"), "later");
+    EXPECT_EQ(arc.FileFind("Gfx\\Logo.png"), -1); // a name stored with capitals is never found
+    EXPECT_EQ(arc.FileFind("gfx\\logo.png"), -1);
+    EXPECT_EQ(arc.FileFind("data/vorbo.inf"), -1);
+    EXPECT_EQ(arc.FileFind(nullptr), -1);
+}
+
+TEST_F(PakArchive, OnlyReadModeOpens)
+{
+    WritePak("vorbo.pak", {{"a", "x"}});
+    f9ArchivePak arc;
+    EXPECT_EQ(arc.Open("vorbo.pak", F9_WRITE, nullptr), -1);
+    EXPECT_EQ(arc.Open(nullptr, F9_READ, nullptr), -1);
+    ASSERT_EQ(arc.Open("vorbo.pak", F9_READ, nullptr), 0);
+    EXPECT_EQ(arc.FileOpen("a", F9_WRITE), nullptr);
+    EXPECT_EQ(arc.FileOpen("a", F9_READWRITE), nullptr);
+    EXPECT_EQ(arc.FileOpen(nullptr, F9_READ), nullptr);
+    EXPECT_EQ(arc.FileClose(nullptr), -1);
+}
+
+TEST_F(PakArchive, EmptyArchiveOpensWithNoMembers)
+{
+    WritePak("vorbo.pak", {});
+    f9ArchivePak arc;
+    ASSERT_EQ(arc.Open("vorbo.pak", F9_READ, nullptr), 0);
+    EXPECT_EQ(arc.FileCount(), 0);
+    EXPECT_EQ(arc.FileFind("a"), -1);
+}
+
+TEST_F(PakArchive, PasswordUnscramblesTheTable)
+{
+    WritePak("secret.pak", {{"a.txt", "hidden"}}, "Tumble");
+    f9ArchivePak arc;
+    EXPECT_EQ(arc.Open("secret.pak", F9_READ, nullptr), -1);
+    EXPECT_EQ(arc.Open("secret.pak", F9_READ, "tumble"), -1);
+    ASSERT_EQ(arc.Open("secret.pak", F9_READ, "Tumble"), 0);
+    EXPECT_EQ(Member(&arc, "a.txt"), "hidden");
+    arc.Close();
+    WritePak("plain.pak", {{"a.txt", "open"}}, "");
+    ASSERT_EQ(arc.Open("plain.pak", F9_READ, ""), 0);
+    EXPECT_EQ(Member(&arc, "a.txt"), "open");
+}
+
+TEST_F(PakArchive, CompressedMemberClampsSeeks)
+{
+    std::string z = Deflate("0123456789", false);
+    m_folder.Write("z.pak", PakBytes(z, PakEntry(F9_PAK_COMPRESSED, 28, (uint32_t)z.size(), 10, "ten"), 1));
+    f9ArchivePak arc;
+    ASSERT_EQ(arc.Open("z.pak", F9_READ, nullptr), 0);
+    f9File* file = arc.FileOpen("ten", F9_READ);
+    ASSERT_NE(file, nullptr);
+    char buffer[100];
+    EXPECT_EQ(file->Read(buffer, 100), 10);
+    EXPECT_EQ(file->Eof(), 1);
+    EXPECT_EQ(file->Seek(5, 2), 0);
+    EXPECT_EQ(file->Read(buffer, 100), 5);
+    EXPECT_EQ(std::string(buffer, 5), "56789");
+    EXPECT_EQ(file->Seek(-3, 0), 0);
+    EXPECT_EQ(file->Tell(), 0);
+    EXPECT_EQ(file->Seek(20, 1), 0);
+    EXPECT_EQ(file->Tell(), 10);
+    EXPECT_EQ(file->Seek(0, 7), -1);
+    EXPECT_EQ(file->Size(), 10);
+    EXPECT_EQ(arc.FileClose(file), 0);
+}
+
+TEST_F(PakArchive, StoredMemberClampsSeeks)
+{
+    m_folder.Write("s.pak", PakBytes("0123456789tail", PakEntry(0, 28, 10, 10, "ten"), 1));
+    f9ArchivePak arc;
+    ASSERT_EQ(arc.Open("s.pak", F9_READ, nullptr), 0);
+    f9File* file = arc.FileOpen("ten", F9_READ);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->Seek(20, 0), 0);
+    EXPECT_EQ(file->Tell(), 10);
+    EXPECT_EQ(file->Eof(), 1);
+    EXPECT_EQ(file->Seek(4, 2), 0);
+    char buffer[100];
+    EXPECT_EQ(file->Read(buffer, 100), 4); // never into the bytes after the member
+    EXPECT_EQ(std::string(buffer, 4), "6789");
+    EXPECT_EQ(file->Seek(-30, 1), 0);
+    EXPECT_EQ(file->Tell(), 0);
+    EXPECT_EQ(file->Eof(), 0);
+    EXPECT_EQ(file->Size(), 10);
+    EXPECT_EQ(arc.FileClose(file), 0);
+}
+
+struct Damage {
+    const char* what;
+    size_t offset; // header field to set, or the length to cut the file to
+    uint32_t value;
+    bool cut;
+};
+
+TEST_F(PakArchive, DamagedHeaderOrTableFailsTheOpen)
+{
+    WritePak("good.pak", {{"data\\vorbo.inf", Compressible(3000)}, {"b", "b"}});
+    const std::string good = m_folder.Read("good.pak");
+    const uint32_t size = (uint32_t)good.size();
+    const uint32_t fatsizec = Get32(good, 12), fatsize = Get32(good, 16), fatsum = Get32(good, 20);
+    const Damage damages[] = {
+        {"bad magic", 0, 0x034B4150, false},
+        {"short header", 27, 0, true},
+        {"table cut short", size - 1, 0, true},
+        {"table sum off by one", 20, fatsum + 1, false},
+        {"table offset past the end", 8, size + 1, false},
+        {"table offset wrapping", 8, 0xFFFFFFF0, false},
+        {"table longer than the archive", 12, size * 2, false},
+        {"table larger than deflate can make", 16, fatsizec * F9_DEFLATE_MAXRATIO + F9_DEFLATE_MAXRATIO, false},
+        {"table beyond an int", 16, 0x80000000, false},
+        {"table inflating to less than it says", 16, fatsize + 1, false},
+        {"table inflating to more than it says", 16, fatsize - 1, false},
+        {"members but no stored table", 12, 0, false},
+        {"members but no inflated table", 16, 0, false},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        std::string bytes = good;
+        if (d.cut) bytes.resize(d.offset);
+        else Put32(bytes, d.offset, d.value);
+        m_folder.Write("bad.pak", bytes);
+        EXPECT_EQ(F9_ArchiveOpen("bad.pak", F9_ARCHIVE_PAK, nullptr), -1);
+        EXPECT_EQ(F9_ArchiveGet(0), nullptr);
+    }
+    EXPECT_EQ(F9_ArchiveOpen("missing.pak", F9_ARCHIVE_PAK, nullptr), -1);
+    EXPECT_EQ(F9_ArchiveOpen("good.pak", F9_ARCHIVE_PAK, nullptr), 0);
+}
+
+TEST_F(PakArchive, TableParseStopsAtAnUnterminatedName)
+{
+    std::string fat = PakEntry(0, 28, 1, 1, "a") + PakEntry(0, 29, 1, 1, "b");
+    fat += fat.substr(0, 16) + "unterminated";
+    m_folder.Write("t.pak", PakBytes("AB", fat, 3));
+    f9ArchivePak arc;
+    ASSERT_EQ(arc.Open("t.pak", F9_READ, nullptr), 0);
+    EXPECT_EQ(arc.FileCount(), 2);
+    EXPECT_EQ(Member(&arc, "b"), "B");
+    arc.Close();
+
+    // An entry needs at least one name character: a 17-byte table holds none.
+    m_folder.Write("short.pak", PakBytes("", PakEntry(0, 28, 0, 0, ""), 1));
+    ASSERT_EQ(arc.Open("short.pak", F9_READ, nullptr), 0);
+    EXPECT_EQ(arc.FileCount(), 0);
+}
+
+struct MemberCase {
+    const char* what;
+    uint32_t flags, offset, sizec, size;
+    const char* expected; // "<null>" when the member must not open
+};
+
+TEST_F(PakArchive, DamagedMembersFailAloneAndAreNotLookedForElsewhere)
+{
+    const std::string z = Deflate("0123456789", false);
+    const uint32_t zc = (uint32_t)z.size();
+    const std::string data = "0123456789" + z; // stored at 28, compressed at 38
+    const uint32_t far = 0x10000; // well past the end of the archive
+    const MemberCase cases[] = {
+        {"stored", 0, 28, 10, 10, "0123456789"},
+        {"stored past the end", 0, 30, far, far, "<null>"},
+        {"stored offset past the end", 0, far, 1, 1, "<null>"},
+        {"stored offset wrapping", 0, 0xFFFFFFFF, 1, 2, "<null>"},
+        {"compressed", 1, 38, zc, 10, "0123456789"},
+        {"compressed data past the end", 1, 38, far, 10, "<null>"},
+        {"compressed claiming more than deflate makes", 1, 38, zc, zc * F9_DEFLATE_MAXRATIO + F9_DEFLATE_MAXRATIO, "<null>"},
+        {"compressed beyond an int", 1, 38, zc, 0xFFFFFFFF, "<null>"},
+        {"compressed inflating to less", 1, 38, zc, 11, "<null>"},
+        {"compressed inflating to more", 1, 38, zc, 9, "<null>"},
+        {"compressed data that is not zlib", 1, 28, 10, 10, "<null>"},
+        {"compressed with no data", 1, 38, 0, 10, ""},
+        {"compressed with no length", 1, 38, zc, 0, ""},
+    };
+    std::string fat;
+    for (const MemberCase& c : cases) fat += PakEntry(c.flags, c.offset, c.sizec, c.size, c.what);
+    m_folder.Write("m.pak", PakBytes(data, fat, 1));
+    ASSERT_EQ(F9_ArchiveOpen("m.pak", F9_ARCHIVE_PAK, nullptr), 0);
+    for (const MemberCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_folder.Write(c.what, "disk");
+        EXPECT_EQ(ReadFile(c.what), c.expected);
+    }
+}
+
+TEST_F(PakArchive, WriterStoresWhatDoesNotShrink)
+{
+    f9PakWriter writer;
+    ASSERT_EQ(writer.Open("w.pak"), 0);
+    std::string noise;
+    for (int i = 0; i < 300; i++) noise += (char)(i * 7919 >> 3);
+    std::string text = Compressible(300);
+    EXPECT_EQ(writer.Add("noise", noise.data(), 300, 1), 0);
+    EXPECT_EQ(writer.Add("text", text.data(), 300, 1), 1);
+    EXPECT_EQ(writer.Add("kept", text.data(), 300, 0), 2);
+    EXPECT_EQ(writer.Entry(0)->m_flags, 0u);
+    EXPECT_EQ(writer.Entry(0)->m_sizec, 300u);
+    EXPECT_EQ(writer.Entry(1)->m_flags, (uint32_t)F9_PAK_COMPRESSED);
+    EXPECT_LT(writer.Entry(1)->m_sizec, 300u);
+    EXPECT_EQ(writer.Entry(2)->m_flags, 0u);
+    EXPECT_EQ(writer.Entry(1)->m_offset, 28u + 300u);
+    EXPECT_EQ(writer.Entry(3), nullptr);
+    EXPECT_EQ(writer.Add(nullptr, "", 0, 1), -1);
+    EXPECT_EQ(writer.Finish(nullptr), 0);
+    EXPECT_EQ(writer.Finish(nullptr), -1);
+    EXPECT_EQ(writer.Add("late", "x", 1, 1), -1);
+}
+
+} // namespace

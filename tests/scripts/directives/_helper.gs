@@ -1,0 +1,2 @@
+// Included by defines.gs.
+func helped(x) { return x * 2; }
