@@ -9,5 +9,6 @@
 #else
 #include "Platform/w32_types.h"
 #include "Platform/w32_kernel.h"
+#include "Platform/w32_file.h"
 #include "Platform/w32_resource.h"
 #endif

@@ -4,7 +4,7 @@
 # deflated, folders, a comment). Usage: seed-archives.sh CORPUS
 set -euo pipefail
 cd "$(dirname "$0")/.."
-corpus=$1
+corpus=$(cd "$1" && pwd)
 cmake --build build-fuzz --target pak >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -10,3 +10,5 @@ for b in build-release/bin/bench_*; do
   echo "== $(basename "$b")"
   "$b" "$@"
 done
+echo "== DO9 beside Lua 5.4"
+bench/do9_vs_lua.sh build-release/bin/gs

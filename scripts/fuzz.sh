@@ -2,7 +2,8 @@
 # Builds a libFuzzer target with clang in build-fuzz/ and runs it for a while
 # with one job. Usage: fuzz.sh NAME SECONDS [libFuzzer options...]
 # The corpus lives in build-fuzz/corpus-NAME and is seeded on the first run
-# (fuzz/seed-NAME.sh, when there is one).
+# (fuzz/seed-NAME.sh, when there is one); fuzz/NAME.dict, when there is one,
+# is the fuzzer's dictionary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ $# -ge 2 ] || { echo "usage: fuzz.sh NAME SECONDS [libFuzzer options...]" >&2; exit 2; }
@@ -17,5 +18,7 @@ mkdir -p "$corpus"
 if [ -z "$(ls -A "$corpus")" ] && [ -x "fuzz/seed-$name.sh" ]; then
   "fuzz/seed-$name.sh" "$corpus"
 fi
+dict=()
+[ -f "fuzz/$name.dict" ] && dict=(-dict="fuzz/$name.dict")
 exec "build-fuzz/bin/fuzz_$name" -max_total_time="$seconds" -rss_limit_mb=1024 -malloc_limit_mb=256 \
-  -artifact_prefix=build-fuzz/ "$@" "$corpus"
+  -artifact_prefix=build-fuzz/ "${dict[@]}" "$@" "$corpus"

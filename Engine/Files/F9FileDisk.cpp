@@ -6,6 +6,7 @@
 #include "Engine/Common/D9Guard.h"
 #include "Engine/Common/D9Memory.h"
 #include "Platform/fs_path.h"
+#include "Platform/w32.h"
 
 f9FileDisk::~f9FileDisk()
 {
@@ -21,7 +22,8 @@ int f9FileDisk::Open(const char* name, int mode)
         m_mode = mode;
         bool existing = (mode & 3) == F9_READ || (mode & 3) == F9_READWRITE;
         std::string path = plat_NativePath(name, existing);
-        if (path.empty()) return -1;
+        // The C library would open a folder for reading, which Windows refuses.
+        if (path.empty() || (existing && (GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY))) return -1;
         m_file = fopen(path.c_str(), kModes[mode & 3]);
         if (!m_file) return -1;
         m_open = 1;

@@ -2,7 +2,8 @@
 // '\' and '/' both separate folders, and a name opened to read an existing
 // file (F9_READ, F9_READWRITE) that does not exist as written is matched
 // without regard to case, folder by folder. Names created are created as
-// given. The archive classes read their archive through this class too.
+// given. Folders do not open. The archive classes read their archive
+// through this class too.
 #pragma once
 
 #include <cstdint>

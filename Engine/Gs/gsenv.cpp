@@ -96,7 +96,8 @@ void gsEnv::DelFn(int index)
         m_fnhash->Del(fn->m_name);
         for (int k = 0; k < fn->m_strsize; k++)
             if (fn->m_str[k]) D9_Free(fn->m_str[k], __FILE__, __LINE__, "gsEnv::DelFn");
-        for (void* p : {(void*)fn->m_name, (void*)fn->m_str, (void*)fn->m_code, (void*)fn->m_file, (void*)fn->m_line})
+        for (void* p : {(void*)fn->m_name, (void*)fn->m_str, (void*)fn->m_code, (void*)fn->m_file, (void*)fn->m_line,
+                        (void*)fn->m_fast})
             if (p) D9_Free(p, __FILE__, __LINE__, "gsEnv::DelFn");
         D9_DeleteObj(fn, __FILE__, __LINE__, "gsEnv::DelFn");
         m_fn[index] = nullptr;

@@ -9,6 +9,7 @@
 #include "Engine/Gs/gsutil.h"
 
 class gsVM;
+struct gsFast;
 typedef int (*gsNativeFn)(gsVM* vm);
 
 #define GSFN_EXPORTED 1 // native function
@@ -30,6 +31,7 @@ struct gsFn {
     int32_t m_linesize;
     int32_t* m_line; // code index in the low 16 bits, source line in the high 16
     int32_t m_scope;
+    gsFast* m_fast; // the machine's internal form of the code, made at first run
 };
 
 struct gsVar {

@@ -75,7 +75,8 @@ char* CopyText(const gsToken& t)
 gsNodeList ListAdd(gsNodeList list, gsNode* node)
 {
     if (!node) return list;
-    list.head = gsNode::Append(list.tail ? list.head : nullptr, node);
+    gsNode::Append(list.tail, node);
+    if (!list.head) list.head = node;
     gsNode* last = node;
     while (last->m_next) last = last->m_next;
     list.tail = last;
@@ -144,10 +145,11 @@ void gsyyerror(gsParseState* ps, const char* message);
 %token TOK_GOTO TOK_BREAKPOINT TOK_STOP
 %token TOK_DEFINE TOK_IFDEF TOK_IFNDEF TOK_INCLUDE TOK_ABORT TOK_SCOPE TOK_VAR TOK_FUNC
 
-/* Loosest first. A cast's closing parenthesis binds tighter than the prefix operators, and
-   '?' tightest of all: the condition of `c ? a : b` is the single operand
-   left of it. ':' has no precedence, so the conditional rule has none and
-   its last operand extends as far right as the expression goes. */
+/* Loosest first; all binary operators are left-associative. A cast's
+   closing parenthesis binds tighter than the prefix operators, and '?'
+   tightest of all: the condition of `c ? a : b` is the single operand left
+   of it. ':' has no precedence, so the conditional rule has none and its
+   last operand extends as far right as the expression goes. */
 %left TOK_OROR
 %left TOK_ANDAND
 %left '|'

@@ -6,6 +6,7 @@
 #include "Engine/Common/D9Guard.h"
 #include "Engine/Common/D9Memory.h"
 #include "Engine/Gs/gsenv.h"
+#include "Engine/Gs/gsfast.h"
 #include "Engine/Gs/gsutil.h"
 #include "Engine/Gs/gsvm.h"
 #include "Platform/w32.h"
@@ -146,7 +147,7 @@ void gsVM::OpSet()
 
 void gsVM::OpSetI()
 {
-    int32_t c, i;
+    int32_t c = 0, i = 0;
     gsObj* str;
     bool ok = PopInt(c);
     ok = PopInt(i) && ok;
@@ -160,7 +161,7 @@ void gsVM::OpSetI()
 
 void gsVM::OpGetI()
 {
-    int32_t i;
+    int32_t i = 0;
     gsObj* str;
     bool ok = PopInt(i);
     ok = PopRef(str, GS_STR) && ok;
@@ -172,7 +173,7 @@ void gsVM::OpGetI()
 
 void gsVM::OpIdx()
 {
-    int32_t i;
+    int32_t i = 0;
     gsObj* tab;
     bool ok = PopInt(i);
     ok = PopRef(tab, GS_TAB) && ok;
@@ -246,26 +247,10 @@ void gsVM::OpArith(int32_t op)
         return Push(gsObj{});
     }
     if (a.type == GS_INT && b.type == GS_INT) {
-        uint32_t x = (uint32_t)a.i, y = (uint32_t)b.i;
-        switch (op) {
-        case gsOp::ADD: return Push(gso_int((int32_t)(x + y)));
-        case gsOp::SUB: return Push(gso_int((int32_t)(x - y)));
-        case gsOp::MUL: return Push(gso_int((int32_t)(x * y)));
-        case gsOp::DIV:
-        case gsOp::MOD:
-            if (b.i == 0) {
-                Error(gsErr::DIVIDEBYZERO, 0, 0, nullptr);
-                return Push(gsObj{});
-            }
-            // The one quotient that does not fit wraps, as the hardware would.
-            if (a.i == INT32_MIN && b.i == -1) return Push(gso_int(op == gsOp::DIV ? INT32_MIN : 0));
-            return Push(gso_int(op == gsOp::DIV ? a.i / b.i : a.i % b.i));
-        case gsOp::AND: return Push(gso_int((int32_t)(x & y)));
-        case gsOp::OR: return Push(gso_int((int32_t)(x | y)));
-        case gsOp::XOR: return Push(gso_int((int32_t)(x ^ y)));
-        case gsOp::SHR: return Push(gso_int((int32_t)(x >> (y & 31))));
-        case gsOp::SHL: return Push(gso_int((int32_t)(x << (y & 31))));
-        }
+        int32_t r;
+        if (gs_intop(op, a.i, b.i, r)) return Push(gso_int(r));
+        Error(gsErr::DIVIDEBYZERO, 0, 0, nullptr);
+        return Push(gsObj{});
     }
     if (a.type == GS_FLT && b.type == GS_FLT) {
         switch (op) {
@@ -299,14 +284,7 @@ void gsVM::OpCompare(int32_t op)
     bool ordered = op != gsOp::CPE && op != gsOp::CPNE;
     int r;
     if (a.type == GS_INT && b.type == GS_INT) {
-        switch (op) {
-        case gsOp::CPE: r = a.i == b.i; break;
-        case gsOp::CPNE: r = a.i != b.i; break;
-        case gsOp::CPL: r = a.i < b.i; break;
-        case gsOp::CPLE: r = a.i <= b.i; break;
-        case gsOp::CPG: r = a.i > b.i; break;
-        default: r = a.i >= b.i; break;
-        }
+        gs_intop(op, a.i, b.i, r);
     } else if (a.type == GS_FLT && b.type == GS_FLT) {
         switch (op) {
         case gsOp::CPE: r = a.f == b.f; break;
@@ -369,15 +347,181 @@ void gsVM::OpLogic(int32_t op)
     }
 }
 
+// The fast paths: a fused step, or one of the simplest plain instructions,
+// carried out at m_pc when it cannot fail. False leaves everything untouched
+// for the plain instruction at m_pc. Fast paths raise no errors, so the run
+// status needs no check after them.
+inline __attribute__((always_inline)) bool gsVM::RunFast(const gsFast& f)
+{
+    // Local copies: stores into stack values could otherwise alias the
+    // machine's own fields and force reloads.
+    gsObj* const s = m_s;
+    const int32_t sb = m_sb, sp = m_sp, depth = sp - sb, room = m_ss - sp;
+    auto Local = [&](int32_t i) -> gsObj* { return (uint32_t)i < (uint32_t)depth ? &s[sb + i] : nullptr; };
+    auto PushCopy = [&](const gsObj* v) {
+        if (v->type == GS_STR || v->type == GS_TAB)
+            gso_copy(&s[sp], v);
+        else
+            s[sp] = *v;
+        m_sp = sp + 1;
+    };
+    int32_t r;
+    switch (f.op) {
+    case gsOp::PUSHLOC:
+        if (!Local(f.a) || room < 1) return false;
+        s[sp] = gso_ref(&s[sb + f.a]);
+        m_sp = sp + 1;
+        break;
+    case gsOp::PUSHINT:
+        if (room < 1) return false;
+        s[sp] = gso_int(f.a);
+        m_sp = sp + 1;
+        break;
+    case gsOp::GET: {
+        if (depth < 1 || s[sp - 1].type != GS_REF || !s[sp - 1].o) return false;
+        gsObj* target = s[sp - 1].o;
+        m_sp = sp - 1;
+        if (target->type == GS_STR || target->type == GS_TAB)
+            gso_copy(&s[sp - 1], target);
+        else
+            s[sp - 1] = *target;
+        m_sp = sp;
+        break;
+    }
+    case gsOp::JMP: m_pc = f.a; return true;
+    case GSF_LGET: {
+        gsObj* v = Local(f.a);
+        if (!v || room < 1) return false;
+        PushCopy(v);
+        break;
+    }
+    case GSF_LKOP: {
+        gsObj* v = Local(f.a);
+        if (!v || v->type != GS_INT || room < 2 || !gs_intop(f.c, v->i, f.b, r)) return false;
+        s[sp] = gso_int(r);
+        m_sp = sp + 1;
+        break;
+    }
+    case GSF_LLOP: {
+        gsObj *x = Local(f.a), *y = Local(f.b);
+        if (!x || !y || x->type != GS_INT || y->type != GS_INT || room < 2 || !gs_intop(f.c, x->i, y->i, r))
+            return false;
+        s[sp] = gso_int(r);
+        m_sp = sp + 1;
+        break;
+    }
+    case GSF_LKCMPJ: {
+        gsObj* v = Local(f.a);
+        if (!v || v->type != GS_INT || room < 2) return false;
+        gs_intop(f.c, v->i, f.b, r);
+        m_pc = (r != 0) == (f.e != 0) ? f.d : m_pc + f.len;
+        return true;
+    }
+    case GSF_LLOPSET: {
+        gsObj *x = Local(f.a), *y = Local(f.b);
+        if (!x || !y || x->type != GS_INT || y->type != GS_INT || room < 3 || !gs_intop(f.c, x->i, y->i, r))
+            return false;
+        x->i = r;
+        break;
+    }
+    case GSF_LKOPSET: {
+        gsObj* x = Local(f.a);
+        if (!x || x->type != GS_INT || room < 3 || !gs_intop(f.c, x->i, f.b, r)) return false;
+        x->i = r;
+        break;
+    }
+    case GSF_LSTEP: {
+        gsObj* x = Local(f.a);
+        if (!x || x->type != GS_INT || room < 2) return false;
+        x->i = (int32_t)((uint32_t)x->i + (f.c == gsOp::INC ? 1u : ~0u));
+        break;
+    }
+    case GSF_KOP: {
+        if (depth < 1 || room < 1) return false;
+        gsObj& a = s[sp - 1];
+        if (a.type != GS_INT || !gs_intop(f.c, a.i, f.b, r)) return false;
+        a.i = r;
+        break;
+    }
+    case GSF_OPSET: {
+        if (depth < 3) return false;
+        gsObj &ref = s[sp - 3], &a = s[sp - 2], &b = s[sp - 1];
+        if (a.type != GS_INT || b.type != GS_INT || ref.type != GS_REF || !ref.o) return false;
+        if ((ref.o->type != GS_INT && ref.o->type != GS_NUL) || !gs_intop(f.c, a.i, b.i, r)) return false;
+        *ref.o = gso_int(r);
+        m_sp = sp - 3;
+        break;
+    }
+    case GSF_KOPSET: {
+        if (depth < 2 || room < 1) return false;
+        gsObj &ref = s[sp - 2], &a = s[sp - 1];
+        if (a.type != GS_INT || ref.type != GS_REF || !ref.o) return false;
+        if ((ref.o->type != GS_INT && ref.o->type != GS_NUL) || !gs_intop(f.c, a.i, f.b, r)) return false;
+        *ref.o = gso_int(r);
+        m_sp = sp - 2;
+        break;
+    }
+    case GSF_LIDX:
+    case GSF_LIDXGET: {
+        gsObj *t = Local(f.a), *i = Local(f.b);
+        if (!t || !i || t->type != GS_TAB || i->type != GS_INT || room < 2 || (uint32_t)i->i >= (uint32_t)t->size)
+            return false;
+        gsObj* e = &t->o[i->i];
+        if (f.op == GSF_LIDXGET) {
+            PushCopy(e);
+        } else {
+            s[sp] = gso_ref(e);
+            m_sp = sp + 1;
+        }
+        break;
+    }
+    case GSF_CMPJ: {
+        if (depth < 2) return false;
+        const gsObj &a = s[sp - 2], &b = s[sp - 1];
+        if (a.type != GS_INT || b.type != GS_INT) return false;
+        gs_intop(f.c, a.i, b.i, r);
+        m_sp = sp - 2;
+        m_pc = (r != 0) == (f.e != 0) ? f.d : m_pc + f.len;
+        return true;
+    }
+    default: return false;
+    }
+    m_pc += f.len;
+    return true;
+}
+
 int gsVM::Run()
 {
     return D9_Guard("gsVM::Run", [&]() -> int {
         D9_ASSERT_AS(m_env, "m_env", "gsVM::Run");
         if (!m_env || m_fn == -1) return 0;
         m_err = 0;
-        while (m_err == 0) {
-            const gsFn* fn = m_env->GetFn(m_fn);
-            if (!fn || !fn->m_code || m_pc < 0 || m_pc >= fn->m_codesize) return 1;
+        gsFn* fn = nullptr;
+        const gsFast* fast = nullptr;
+        uint32_t codesize = 0;
+        int32_t fnindex = -2;
+        for (;;) {
+            if (fnindex != m_fn) {
+                fnindex = m_fn;
+                fn = m_env->GetFn(m_fn);
+                if (!fn || !fn->m_code) return 1;
+                if (!fn->m_fast) fn->m_fast = gs_fastcode(fn);
+                fast = fn->m_fast;
+                codesize = (uint32_t)fn->m_codesize;
+            }
+            // Fast paths run back to back while they can.
+            do {
+                if ((uint32_t)m_pc >= codesize) return 1;
+            } while (RunFast(fast[m_pc]));
+            if (fast[m_pc].op == GSF_CALLF && m_sp < m_ss) {
+                // PUSHINT f, CALL n without the round trip of the index.
+                m_pc++;
+                int r = Call(fast[m_pc - 1].a, fast[m_pc - 1].b);
+                if (r) return r;
+                if (m_err) return m_err;
+                fnindex = -2;
+                continue;
+            }
             const gsInstr in = fn->m_code[m_pc];
             if ((uint32_t)in.op >= gsOp::COUNT) {
                 Error(gsErr::UNKNOWNOP, in.op, 0, nullptr);
@@ -465,7 +609,8 @@ int gsVM::Run()
                 if (!PopInt(f)) break;
                 int r = Call(f, in.operand);
                 if (r) return r;
-                next = m_pc; // the callee's first instruction, or the resume index after a native
+                fnindex = -2; // a native may have changed the environment
+                next = m_pc;  // the callee's first instruction, or the resume index after a native
                 break;
             }
             case gsOp::RET: {
@@ -494,8 +639,8 @@ int gsVM::Run()
             default: OpArith(in.op); break;
             }
             m_pc = next;
+            if (m_err) return m_err;
         }
-        return m_err;
     });
 }
 

@@ -56,16 +56,11 @@ bool gsVM::Return()
     return true;
 }
 
-void gsVM::Push(const gsObj& v)
+void gsVM::Overflow(const gsObj& v)
 {
-    if (m_sp >= m_ss) {
-        Error(gsErr::STACKOVERFLOW, 0, 0, nullptr);
-        // The value was handed over to the stack; not stored, it must not leak.
-        gsObj lost = v;
-        gso_del(&lost);
-        return;
-    }
-    m_s[m_sp++] = v;
+    Error(gsErr::STACKOVERFLOW, 0, 0, nullptr);
+    gsObj lost = v;
+    gso_del(&lost);
 }
 
 gsObj gsVM::Pop()

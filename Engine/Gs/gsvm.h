@@ -11,6 +11,7 @@
 
 class gsEnv;
 struct gsFn;
+struct gsFast;
 
 // A saved caller: function, resume index, frame base and the stack top to
 // restore (the top at the call minus the arguments).
@@ -37,7 +38,15 @@ public:
     int Recover();
     int Run();
     void Error(int32_t code, int32_t param1, int32_t param2, const char* text);
-    void Push(const gsObj& v);
+    // Moves v onto the stack; on a full stack raises STACKOVERFLOW and
+    // destroys v, which the stack was to own.
+    void Push(const gsObj& v)
+    {
+        if (m_sp < m_ss)
+            m_s[m_sp++] = v;
+        else
+            Overflow(v);
+    }
     gsObj Pop();
     int Call(int f, int n);
     // False when the run is at its base and nothing was removed.
@@ -59,6 +68,8 @@ public:
     gsErrorHandler m_errhandler;
 
 private:
+    void Overflow(const gsObj& v);
+    inline bool RunFast(const gsFast& f);
     bool PopValue(gsObj& v);
     bool PopInt(int32_t& i);
     bool PopTruth(bool& truth);

@@ -17,10 +17,14 @@ void Put32(std::string& bytes, size_t offset, uint32_t value)
     Put16(bytes, offset + 2, value >> 16);
 }
 
+uint32_t Get16(const std::string& bytes, size_t offset)
+{
+    return (uint32_t)(uint8_t)bytes.at(offset) | (uint32_t)(uint8_t)bytes.at(offset + 1) << 8;
+}
+
 uint32_t Get32(const std::string& bytes, size_t offset)
 {
-    const uint8_t* p = (const uint8_t*)bytes.data() + offset;
-    return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+    return Get16(bytes, offset) | Get16(bytes, offset + 2) << 16;
 }
 
 std::string Le32(uint32_t value)

@@ -8,6 +8,7 @@
 
 void Put16(std::string& bytes, size_t offset, uint32_t value);
 void Put32(std::string& bytes, size_t offset, uint32_t value);
+uint32_t Get16(const std::string& bytes, size_t offset);
 uint32_t Get32(const std::string& bytes, size_t offset);
 std::string Le32(uint32_t value);
 // One zlib stream (raw deflate without header and checksum when raw).

@@ -37,10 +37,9 @@ protected:
 // Reads from the position to the end in small pieces.
 inline std::string ReadRest(f9File* file, int64_t piece = 7)
 {
-    std::string text;
-    char buffer[64];
+    std::string text, buffer((size_t)piece, 0);
     int64_t got;
-    while ((got = file->Read(buffer, piece)) > 0) text.append(buffer, (size_t)got);
+    while ((got = file->Read(buffer.data(), piece)) > 0) text.append(buffer.data(), (size_t)got);
     return text;
 }
 
@@ -53,6 +52,18 @@ inline std::string ReadFile(const char* name)
     std::string text = ReadRest(file);
     F9_FileClose(file);
     return text;
+}
+
+// n bytes that deflate cannot shrink.
+inline std::string Noise(size_t n)
+{
+    std::string bytes(n, 0);
+    uint32_t x = 2463534242u;
+    for (char& c : bytes) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        c = (char)(x >> 24);
+    }
+    return bytes;
 }
 
 // A text of n bytes that deflate shrinks well.

@@ -248,8 +248,7 @@ TEST_F(PakArchive, WriterStoresWhatDoesNotShrink)
 {
     f9PakWriter writer;
     ASSERT_EQ(writer.Open("w.pak"), 0);
-    std::string noise;
-    for (int i = 0; i < 300; i++) noise += (char)(i * 7919 >> 3);
+    std::string noise = Noise(300);
     std::string text = Compressible(300);
     EXPECT_EQ(writer.Add("noise", noise.data(), 300, 1), 0);
     EXPECT_EQ(writer.Add("text", text.data(), 300, 1), 1);

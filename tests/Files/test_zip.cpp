@@ -198,7 +198,6 @@ TEST_F(ZipArchive, DamagedMembersDoNotOpen)
     }
 
     ZipMember far{"far.txt", "x", 0}, stored{"stored.txt", "0123456789", 0};
-    far.centralSize = 1;
     std::string bytes = ZipBytes({stored, far});
     Put32(bytes, bytes.size() - 22 - (46 + 7) + 42, 0x10000); // far's local header offset
     m_folder.Write("far.zip", bytes);

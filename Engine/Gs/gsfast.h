@@ -1,0 +1,82 @@
+// The machine's internal form of a function's code: one entry per
+// instruction, index-aligned with the code, where a common instruction
+// sequence starting at an index is replaced by one fused step. A fused step
+// runs only when it cannot fail; otherwise the machine executes the plain
+// instruction at that index, so errors, instruction indices, lines and call
+// stacks stay exactly those of the plain code. Jumps into the middle of a
+// fused sequence land on an entry of its own and work unchanged.
+#pragma once
+
+#include <climits>
+#include <cstdint>
+
+#include "Engine/Gs/gsasm.h"
+
+struct gsFn;
+
+// Fused steps, numbered after the plain opcodes (which keep their numbers).
+// The plain opcodes PUSHLOC, PUSHINT, GET and JMP also have fast paths.
+enum : uint8_t {
+    GSF_LGET = gsOp::COUNT, // PUSHLOC a, GET
+    GSF_LKOP,               // PUSHLOC a, GET, PUSHINT b, <op c>
+    GSF_LLOP,               // PUSHLOC a, GET, PUSHLOC b, GET, <op c>
+    GSF_LKCMPJ,             // PUSHLOC a, GET, PUSHINT b, <compare c>, JZ/JNZ (target in d, JNZ flag in e)
+    GSF_LLOPSET,            // PUSHLOC a, PUSHLOC a, GET, PUSHLOC b, GET, <op c>, SET
+    GSF_LKOPSET,            // PUSHLOC a, PUSHLOC a, GET, PUSHINT b, <op c>, SET
+    GSF_LSTEP,              // PUSHLOC a, PUSHLOC a, GET, INC/DEC (c), SET
+    GSF_KOP,                // PUSHINT b, <op c>
+    GSF_OPSET,              // <op c>, SET
+    GSF_CMPJ,               // <compare c>, JZ/JNZ (target in d, JNZ flag in e)
+    GSF_CALLF,              // PUSHINT a, CALL b
+    GSF_KOPSET,             // PUSHINT b, <op c>, SET
+    GSF_LIDX,               // PUSHLOC a, PUSHLOC b, GET, IDX
+    GSF_LIDXGET,            // PUSHLOC a, PUSHLOC b, GET, IDX, GET
+};
+
+struct gsFast {
+    uint8_t op;  // a plain opcode or a fused step
+    uint8_t len; // instructions covered
+    uint8_t c;   // the operator of a fused step
+    uint8_t e;
+    int32_t a;
+    int32_t b;
+    int32_t d;
+};
+
+// Builds the internal form of fn's code into a tracked array of
+// fn->m_codesize entries; the caller frees it with D9_Free.
+gsFast* gs_fastcode(const gsFn* fn);
+
+// The integer result of a binary opcode (arithmetic, bitwise or comparison)
+// on two integers; false when the operation would raise an error (division
+// by zero) or is not an integer operation. The one quotient that does not fit,
+// the most negative integer divided by -1, wraps as the hardware's would.
+inline bool gs_intop(int op, int32_t a, int32_t b, int32_t& r)
+{
+    uint32_t x = (uint32_t)a, y = (uint32_t)b;
+    switch (op) {
+    case gsOp::ADD: r = (int32_t)(x + y); return true;
+    case gsOp::SUB: r = (int32_t)(x - y); return true;
+    case gsOp::MUL: r = (int32_t)(x * y); return true;
+    case gsOp::DIV:
+        if (b == 0) return false;
+        r = a == INT32_MIN && b == -1 ? INT32_MIN : a / b;
+        return true;
+    case gsOp::MOD:
+        if (b == 0) return false;
+        r = a == INT32_MIN && b == -1 ? 0 : a % b;
+        return true;
+    case gsOp::AND: r = (int32_t)(x & y); return true;
+    case gsOp::OR: r = (int32_t)(x | y); return true;
+    case gsOp::XOR: r = (int32_t)(x ^ y); return true;
+    case gsOp::SHR: r = (int32_t)(x >> (y & 31)); return true;
+    case gsOp::SHL: r = (int32_t)(x << (y & 31)); return true;
+    case gsOp::CPE: r = a == b; return true;
+    case gsOp::CPNE: r = a != b; return true;
+    case gsOp::CPL: r = a < b; return true;
+    case gsOp::CPLE: r = a <= b; return true;
+    case gsOp::CPG: r = a > b; return true;
+    case gsOp::CPGE: r = a >= b; return true;
+    default: return false;
+    }
+}
