@@ -16,12 +16,14 @@
 #define GS_PTR 6 // opaque host pointer, never freed by the runtime
 
 struct gsObj {
+    // The pointer comes first so that a value-initialised record ({}) has the
+    // whole payload zeroed, not just its low 32 bits.
     union {
+        void* p;
         int32_t i;
         float f;
         char* s;
         gsObj* o;
-        void* p;
     };
     int32_t type;
     int32_t size;

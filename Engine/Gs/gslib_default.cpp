@@ -61,7 +61,12 @@ void PushBytes(gsVM* vm, const char* text, int n)
     vm->Push(s);
 }
 
-void PushVoid(gsVM* vm) { vm->Push(gsObj{0, GS_STR, 0}); }
+void PushVoid(gsVM* vm)
+{
+    gsObj v{};
+    v.type = GS_STR;
+    vm->Push(v);
+}
 
 int gsError(gsVM* vm)
 {

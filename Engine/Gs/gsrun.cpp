@@ -388,7 +388,10 @@ inline __attribute__((always_inline)) bool gsVM::RunFast(const gsFast& f)
         m_sp = sp;
         break;
     }
-    case gsOp::JMP: m_pc = f.a; return true;
+    case gsOp::JMP:
+        if (m_budget >= 0) return false;
+        m_pc = f.a;
+        return true;
     case GSF_LGET: {
         gsObj* v = Local(f.a);
         if (!v || room < 1) return false;
@@ -413,6 +416,7 @@ inline __attribute__((always_inline)) bool gsVM::RunFast(const gsFast& f)
     case GSF_LKCMPJ: {
         gsObj* v = Local(f.a);
         if (!v || v->type != GS_INT || room < 2) return false;
+        if (m_budget >= 0) return false;
         gs_intop(f.c, v->i, f.b, r);
         m_pc = (r != 0) == (f.e != 0) ? f.d : m_pc + f.len;
         return true;
@@ -478,7 +482,7 @@ inline __attribute__((always_inline)) bool gsVM::RunFast(const gsFast& f)
     case GSF_CMPJ: {
         if (depth < 2) return false;
         const gsObj &a = s[sp - 2], &b = s[sp - 1];
-        if (a.type != GS_INT || b.type != GS_INT) return false;
+        if (a.type != GS_INT || b.type != GS_INT || m_budget >= 0) return false;
         gs_intop(f.c, a.i, b.i, r);
         m_sp = sp - 2;
         m_pc = (r != 0) == (f.e != 0) ? f.d : m_pc + f.len;
@@ -528,6 +532,7 @@ int gsVM::Run()
                 return gsErr::UNKNOWNOP;
             }
             int32_t next = m_pc + 1;
+            Spend();
             switch (in.op) {
             case gsOp::NOP: break;
             case gsOp::SET: OpSet(); break;
@@ -672,6 +677,7 @@ int gsVM::CallScript(const gsFn* fn, int f, int n)
         Error(gsErr::BADARGCOUNT, p, n, nullptr);
         return gsErr::BADARGCOUNT;
     }
+    if (!Spend()) return gsErr::STOPPED;
     for (; n < p; n++) Push(gsObj{});
     m_c[m_cp++] = gsCall{m_fn, m_pc + 1, m_sb, m_sp - n};
     m_sb = m_sp - n;

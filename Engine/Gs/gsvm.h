@@ -66,8 +66,25 @@ public:
     int32_t m_err;
     int32_t m_debug;
     gsErrorHandler m_errhandler;
+    // Instruction budget for hosts that run untrusted code: -1 (the default)
+    // is unlimited. Otherwise jumps, calls and instructions outside the fused
+    // fast paths spend one unit each, and the run that exhausts it ends as if
+    // stopped (status STOPPED, no error report). Loops and recursion always
+    // spend, so a budgeted run always ends.
+    int64_t m_budget;
 
 private:
+    // False, with the run status set to STOPPED, once the budget is spent.
+    bool Spend()
+    {
+        if (m_budget < 0) return true;
+        if (m_budget > 0) {
+            m_budget--;
+            return true;
+        }
+        m_err = gsErr::STOPPED;
+        return false;
+    }
     void Overflow(const gsObj& v);
     inline bool RunFast(const gsFast& f);
     bool PopValue(gsObj& v);
