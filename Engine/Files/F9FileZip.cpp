@@ -37,28 +37,7 @@ int f9FileZip::Open(const char* name, int mode)
         if (!name || (mode & 3) != F9_READ || !m_arcname || !m_fileinfo) return -1;
         m_mode = mode;
         if (m_disk.Open(m_arcname, mode) != 0) return -1;
-        int64_t arcsize = m_disk.Size();
-        bool ok = m_disk.Seek(m_fileinfo->m_offset, 0) == 0 && m_disk.Read(m_header, F9_ZIP_LOCALSIZE) == F9_ZIP_LOCALSIZE &&
-                  f9_get32(m_header) == F9_ZIP_LOCALSIG;
-        if (ok) {
-            m_dataofs = (int64_t)m_fileinfo->m_offset + F9_ZIP_LOCALSIZE + f9_get16(m_header + F9_ZIP_LOCAL_NAMELEN) +
-                        f9_get16(m_header + F9_ZIP_LOCAL_EXTRALEN);
-            m_method = f9_get16(m_header + F9_ZIP_LOCAL_METHOD);
-            uint32_t size = f9_get32(m_header + F9_ZIP_LOCAL_SIZE);
-            m_sizec = f9_get32(m_header + F9_ZIP_LOCAL_SIZEC);
-            // Streaming writers put the sizes in a data descriptor after the
-            // data and leave 0 or 0xFFFFFFFF here; the directory has them.
-            if ((f9_get16(m_header + F9_ZIP_LOCAL_FLAGS) & F9_ZIP_FLAG_DESCRIPTOR) || size == 0xFFFFFFFF || m_sizec == 0xFFFFFFFF) {
-                size = m_fileinfo->m_size;
-                m_sizec = m_fileinfo->m_sizec;
-            }
-            int64_t datalen = m_method == F9_ZIP_STORED ? size : m_sizec;
-            ok = (m_method == F9_ZIP_STORED || m_method == F9_ZIP_DEFLATED) && m_dataofs + datalen <= arcsize &&
-                 (m_method == F9_ZIP_STORED || size / F9_DEFLATE_MAXRATIO <= m_sizec) && m_disk.Seek(m_dataofs, 0) == 0 &&
-                 InitZlib();
-            m_size = size;
-        }
-        if (!ok) {
+        if (!ReadLocalHeader() || m_disk.Seek(m_dataofs, 0) != 0 || !InitZlib()) {
             m_disk.Close();
             return -1;
         }
@@ -68,6 +47,29 @@ int f9FileZip::Open(const char* name, int mode)
         m_open = 1;
         return 0;
     });
+}
+
+bool f9FileZip::ReadLocalHeader()
+{
+    int64_t arcsize = m_disk.Size();
+    if (m_disk.Seek(m_fileinfo->m_offset, 0) != 0 || m_disk.Read(m_header, F9_ZIP_LOCALSIZE) != F9_ZIP_LOCALSIZE ||
+        f9_get32(m_header) != F9_ZIP_LOCALSIG)
+        return false;
+    m_method = f9_get16(m_header + F9_ZIP_LOCAL_METHOD);
+    if (m_method != F9_ZIP_STORED && m_method != F9_ZIP_DEFLATED) return false;
+    m_dataofs = (int64_t)m_fileinfo->m_offset + F9_ZIP_LOCALSIZE + f9_get16(m_header + F9_ZIP_LOCAL_NAMELEN) +
+                f9_get16(m_header + F9_ZIP_LOCAL_EXTRALEN);
+    uint32_t size = f9_get32(m_header + F9_ZIP_LOCAL_SIZE);
+    m_sizec = f9_get32(m_header + F9_ZIP_LOCAL_SIZEC);
+    // Streaming writers put the sizes in a data descriptor after the data
+    // and leave 0 or 0xFFFFFFFF here; the central directory has them.
+    if ((f9_get16(m_header + F9_ZIP_LOCAL_FLAGS) & F9_ZIP_FLAG_DESCRIPTOR) || size == 0xFFFFFFFF || m_sizec == 0xFFFFFFFF) {
+        size = m_fileinfo->m_size;
+        m_sizec = m_fileinfo->m_sizec;
+    }
+    m_size = size;
+    if (m_method == F9_ZIP_STORED) return m_dataofs + size <= arcsize;
+    return m_dataofs + m_sizec <= arcsize && size / F9_DEFLATE_MAXRATIO <= m_sizec;
 }
 
 bool f9FileZip::InitZlib()

@@ -33,6 +33,10 @@ public:
     int64_t Size() override; // the length the local header gives
 
 private:
+    // Reads the local header: the method, the sizes and where the data
+    // starts. False for a bad header or method, or data that does not lie
+    // inside the archive or cannot inflate to the size it claims.
+    bool ReadLocalHeader();
     bool InitZlib();
     // Starts the member's data again from its first byte.
     bool Reset();
