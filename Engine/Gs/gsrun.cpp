@@ -236,16 +236,23 @@ void gsVM::OpPushTab(int32_t n)
     Push(t);
 }
 
-void gsVM::OpArith(int32_t op)
+// Pops b, then a. When either fetch fails the other is destroyed, NUL stands
+// for the result and false is returned.
+bool gsVM::PopOperands(gsObj& a, gsObj& b)
 {
-    gsObj b, a;
     bool ok = PopValue(b);
     ok = PopValue(a) && ok;
-    if (!ok) {
-        gso_del(&a);
-        gso_del(&b);
-        return Push(gsObj{});
-    }
+    if (ok) return true;
+    gso_del(&a);
+    gso_del(&b);
+    Push(gsObj{});
+    return false;
+}
+
+void gsVM::OpArith(int32_t op)
+{
+    gsObj a, b;
+    if (!PopOperands(a, b)) return;
     if (a.type == GS_INT && b.type == GS_INT) {
         int32_t r;
         if (gs_intop(op, a.i, b.i, r)) return Push(gso_int(r));
@@ -273,14 +280,8 @@ void gsVM::OpArith(int32_t op)
 
 void gsVM::OpCompare(int32_t op)
 {
-    gsObj b, a;
-    bool ok = PopValue(b);
-    ok = PopValue(a) && ok;
-    if (!ok) {
-        gso_del(&a);
-        gso_del(&b);
-        return Push(gsObj{});
-    }
+    gsObj a, b;
+    if (!PopOperands(a, b)) return;
     bool ordered = op != gsOp::CPE && op != gsOp::CPNE;
     int r;
     if (a.type == GS_INT && b.type == GS_INT) {

@@ -91,6 +91,7 @@ private:
     bool PopInt(int32_t& i);
     bool PopTruth(bool& truth);
     bool PopRef(gsObj*& target, int type); // type -1: any
+    bool PopOperands(gsObj& a, gsObj& b);
     void BinaryTypeError(gsObj& a, gsObj& b);
     void UnaryTypeError(gsObj& a);
     void OpSet();
