@@ -50,16 +50,20 @@ public:
     int Count() const { return m_count; }
 
     // False only when the table cannot grow; the block then goes unrecorded.
-    bool Add(const D9_MemBlock& block)
+    bool Add(void* address, int size, int mode, const char* file, int line, const char* function)
     {
         if ((size_t)(m_count + 1) * 2 > m_mask + 1 && !Grow()) return false;
-        size_t i = Home(block.address);
+        size_t i = Home(address);
         while (m_hot[i].address) i = (i + 1) & m_mask;
-        m_hot[i] = Hot{block.address, block.size, block.mode};
-        m_cold[i] = Cold{block.file, block.function, block.line};
+        m_hot[i] = Hot{address, size, mode};
+        m_cold[i] = Cold{file, function, line};
         m_count++;
         return true;
     }
+
+    // What a release needs: the block's size and family.
+    int Size(size_t i) const { return m_hot[i].size; }
+    int Mode(size_t i) const { return m_hot[i].mode; }
 
     size_t Find(const void* address) const
     {
@@ -144,8 +148,8 @@ private:
         if (!Allocate(oldslots * 2)) return false;
         for (size_t i = 0; i < oldslots; i++)
             if (oldhot[i].address)
-                Add(D9_MemBlock{oldhot[i].address, oldhot[i].size, oldhot[i].mode, oldcold[i].line, oldcold[i].file,
-                                oldcold[i].function});
+                Add(oldhot[i].address, oldhot[i].size, oldhot[i].mode, oldcold[i].file, oldcold[i].line,
+                    oldcold[i].function);
         free(oldhot);
         free(oldcold);
         return true;
@@ -196,12 +200,9 @@ d9MemRegistry g_registry;
 d9MemSemaphore g_semaphore;
 d9MemCounters g_count{};
 
-void Register(void* address, int size, int mode, const char* file, int line, const char* function)
-{
-    if (g_registry.Exists()) g_registry.Add(D9_MemBlock{address, size, mode, line, file, function});
-}
+#define D9_COLD __attribute__((cold, noinline))
 
-void LogMismatch(const D9_MemBlock& block, int wantmode, const char* file, int line, const char* function)
+D9_COLD void LogMismatch(const D9_MemBlock& block, int wantmode, const char* file, int line, const char* function)
 {
     D9_Log(D9_LOG_SYS,
            "Releasing pointer that don't match:   THIS: [%s; %d; %s] size=%d, mode=%d   TRACK:[%s; %d; %s] size=%d, "
@@ -209,23 +210,17 @@ void LogMismatch(const D9_MemBlock& block, int wantmode, const char* file, int l
            function, line, file, block.size, wantmode, block.function, block.line, block.file, block.size, block.mode);
 }
 
-// Looks the block up for a release. Returns the registered block's size and
-// family through size and mode; false when the address is unknown and must
-// not be touched.
-bool Unregister(void* address, int wantmode, int& size, int& mode, const char* file, int line, const char* function)
+D9_COLD void LogUnregistered(const char* file, int line, const char* function)
 {
-    size_t slot = g_registry.Find(address);
-    if (slot == d9MemRegistry::kNone) {
-        D9_Log(D9_LOG_SYS, "Releasing unregistered (or released) pointer [%s; %i; %s]\n", function, line, file);
-        return false;
-    }
-    D9_MemBlock block = g_registry.Get(slot);
-    if (block.mode != wantmode) LogMismatch(block, wantmode, file, line, function);
-    size = block.size;
-    mode = block.mode;
-    g_registry.Remove(slot);
-    return true;
+    D9_Log(D9_LOG_SYS, "Releasing unregistered (or released) pointer [%s; %i; %s]\n", function, line, file);
 }
+
+D9_COLD void LogNull(const char* what, const char* file, int line, const char* function)
+{
+    D9_Log(D9_LOG_SYS, "%s NULL pointer [%s; %d; %s]\n", what, function, line, file);
+}
+
+[[noreturn]] D9_COLD void OutOfMemory() { D9_ErrorExit("Out of memory"); }
 
 void Count(int mode, int delta)
 {
@@ -233,24 +228,26 @@ void Count(int mode, int delta)
     (mode == D9_MEM_OBJECT ? g_count.objects : g_count.buffers) += delta;
 }
 
-void RaisePeak()
-{
-    if (g_count.total >= g_count.peak) g_count.peak = g_count.total;
-}
-
 // Releases a block of the given family: logs a null pointer, refuses an
 // unregistered one, and returns the memory to the heap when it is to be freed.
 void Release(void* ptr, int mode, bool freeit, const char* what, const char* file, int line, const char* function)
 {
-    if (!ptr) {
-        D9_Log(D9_LOG_SYS, "%s NULL pointer [%s; %d; %s]\n", what, function, line, file);
-        return;
+    if (!ptr) return LogNull(what, file, line, function);
+    int blockmode = mode;
+    {
+        d9MemSemaphore::Scope lock(g_semaphore);
+        int size = 0;
+        if (g_registry.Exists()) {
+            size_t slot = g_registry.Find(ptr);
+            if (slot == d9MemRegistry::kNone) return LogUnregistered(file, line, function);
+            size = g_registry.Size(slot);
+            blockmode = g_registry.Mode(slot);
+            if (blockmode != mode) LogMismatch(g_registry.Get(slot), mode, file, line, function);
+            g_registry.Remove(slot);
+        }
+        Count(blockmode, -size);
+        (mode == D9_MEM_OBJECT ? g_count.delete_calls : g_count.free_calls)++;
     }
-    d9MemSemaphore::Scope lock(g_semaphore);
-    int size = 0, blockmode = mode;
-    if (g_registry.Exists() && !Unregister(ptr, mode, size, blockmode, file, line, function)) return;
-    Count(blockmode, -size);
-    (mode == D9_MEM_OBJECT ? g_count.delete_calls : g_count.free_calls)++;
     if (!freeit) return;
     if (blockmode == D9_MEM_OBJECT)
         ::operator delete(ptr);
@@ -260,18 +257,13 @@ void Release(void* ptr, int mode, bool freeit, const char* what, const char* fil
 
 void* Allocate(size_t size, int mode, const char* file, int line, const char* function)
 {
-    void* ptr;
-    {
-        d9MemSemaphore::Scope lock(g_semaphore);
-        ptr = mode == D9_MEM_OBJECT ? ::operator new(size, std::nothrow) : malloc(size ? size : 1);
-        if (ptr) {
-            Register(ptr, (int)size, mode, file, line, function);
-            Count(mode, (int)size);
-            RaisePeak();
-            (mode == D9_MEM_OBJECT ? g_count.new_calls : g_count.malloc_calls)++;
-        }
-    }
-    if (!ptr) D9_ErrorExit("Out of memory");
+    void* ptr = mode == D9_MEM_OBJECT ? ::operator new(size, std::nothrow) : malloc(size ? size : 1);
+    if (!ptr) OutOfMemory();
+    d9MemSemaphore::Scope lock(g_semaphore);
+    if (g_registry.Exists()) g_registry.Add(ptr, (int)size, mode, file, line, function);
+    Count(mode, (int)size);
+    if (g_count.total >= g_count.peak) g_count.peak = g_count.total;
+    (mode == D9_MEM_OBJECT ? g_count.new_calls : g_count.malloc_calls)++;
     return ptr;
 }
 
@@ -313,47 +305,35 @@ void* D9_New(size_t size, const char* file, int line, const char* function)
     return Allocate(size, D9_MEM_OBJECT, file, line, function);
 }
 
+// A null pointer allocates afresh like D9_Malloc but leaves the peak alone.
+// An unregistered pointer is logged and left untouched; the result is null.
 void* D9_Realloc(void* ptr, size_t size, const char* file, int line, const char* function)
 {
-    if (!ptr) {
-        void* fresh;
-        {
-            d9MemSemaphore::Scope lock(g_semaphore);
-            fresh = malloc(size ? size : 1);
-            if (fresh) {
-                Register(fresh, (int)size, D9_MEM_BUFFER, file, line, function);
-                Count(D9_MEM_BUFFER, (int)size);
-                g_count.malloc_calls++;
-            }
-        }
-        if (!fresh) D9_ErrorExit("Out of memory");
-        return fresh;
-    }
-
     void* fresh;
     {
         d9MemSemaphore::Scope lock(g_semaphore);
         D9_MemBlock old{};
-        if (g_registry.Exists()) {
+        if (ptr && g_registry.Exists()) {
             size_t slot = g_registry.Find(ptr);
             if (slot == d9MemRegistry::kNone) {
-                D9_Log(D9_LOG_SYS, "Releasing unregistered (or released) pointer [%s; %i; %s]\n", function, line, file);
+                LogUnregistered(file, line, function);
                 return nullptr;
             }
             old = g_registry.Get(slot);
             if (old.mode != D9_MEM_BUFFER) LogMismatch(old, D9_MEM_BUFFER, file, line, function);
             g_registry.Remove(slot);
         }
-        fresh = realloc(ptr, size ? size : 1);
+        fresh = ptr ? realloc(ptr, size ? size : 1) : malloc(size ? size : 1);
         if (!fresh) {
             // The old block stays allocated and registered.
-            if (old.address) g_registry.Add(old);
+            if (old.address) g_registry.Add(old.address, old.size, old.mode, old.file, old.line, old.function);
         } else {
-            Register(fresh, (int)size, D9_MEM_BUFFER, file, line, function);
+            if (g_registry.Exists()) g_registry.Add(fresh, (int)size, D9_MEM_BUFFER, file, line, function);
             Count(D9_MEM_BUFFER, (int)size - old.size);
+            if (!ptr) g_count.malloc_calls++;
         }
     }
-    if (!fresh) D9_ErrorExit("Out of memory");
+    if (!fresh) OutOfMemory();
     return fresh;
 }
 
