@@ -18,8 +18,8 @@ typedef HGDIOBJ HRGN;
 
 typedef DWORD COLORREF;
 typedef unsigned short USHORT;
-typedef unsigned long ULONG;
-typedef long long LONGLONG;
+typedef uint32_t ULONG;
+typedef int64_t LONGLONG;
 
 #define RGB(r, g, b) ((COLORREF)(((BYTE)(r)) | ((WORD)((BYTE)(g)) << 8) | (((DWORD)(BYTE)(b)) << 16)))
 #define GetRValue(c) ((BYTE)(c))

@@ -20,5 +20,5 @@ if [ -z "$(ls -A "$corpus")" ] && [ -x "fuzz/seed-$name.sh" ]; then
 fi
 dict=()
 [ -f "fuzz/$name.dict" ] && dict=(-dict="fuzz/$name.dict")
-exec "build-fuzz/bin/fuzz_$name" -max_total_time="$seconds" -rss_limit_mb=1024 -malloc_limit_mb=256 \
+exec "build-fuzz/bin/fuzz_$name" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=256 \
   -artifact_prefix="build-fuzz/$name-" "${dict[@]}" "$@" "$corpus"

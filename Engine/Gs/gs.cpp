@@ -228,6 +228,10 @@ int gs_runfn(gsVM* vm, int f, int n)
         if (r == 0) {
             r = vm->Run();
             if (r != 0) vm->Recover();
+        } else {
+            // A call that could not start leaves its arguments; they go, so
+            // the caller finds exactly one value in their place as always.
+            for (int k = 0; k < n && vm->m_sp > vm->m_sb; k++) gso_del(&vm->m_s[--vm->m_sp]);
         }
         if (r != 0) vm->Push(gsObj{});
         vm->m_cb = savedcb;

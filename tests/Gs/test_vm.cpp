@@ -72,9 +72,7 @@ TEST_F(Machine, OptionalAndSurplusArguments)
     EXPECT_EQ(m_reports[0].param1, 2);
     EXPECT_EQ(m_reports[0].param2, 3);
     EXPECT_EQ(m_result.type, GS_NUL);
-    // The arguments stay below the NUL the failed call leaves.
-    EXPECT_EQ(m_vm->m_sp, 3);
-    while (m_vm->m_sp) gso_del(&m_vm->m_s[--m_vm->m_sp]);
+    EXPECT_EQ(m_vm->m_sp, 0) << "the arguments of a call that could not start are removed";
 }
 
 TEST_F(Machine, StopEndsTheWholeRunWithoutAReport)
