@@ -81,8 +81,8 @@ void CombineSpans(const std::vector<RECT>& a, size_t ab, size_t ae, const std::v
     // Each rectangle gives two events; walk them in x order.
     bool aEnd = false, bEnd = false;
     while (ia < ae || ib < be) {
-        LONG xa = ia < ae ? (aEnd ? a[ia].right : a[ia].left) : LONG_MAX;
-        LONG xb = ib < be ? (bEnd ? b[ib].right : b[ib].left) : LONG_MAX;
+        LONG xa = ia < ae ? (aEnd ? a[ia].right : a[ia].left) : INT_MAX;
+        LONG xb = ib < be ? (bEnd ? b[ib].right : b[ib].left) : INT_MAX;
         LONG x = std::min(xa, xb);
         if (xa == x) {
             inA = !aEnd;
@@ -119,7 +119,7 @@ void RegionData::SetRect(const RECT& rect)
 RECT RegionData::Box() const
 {
     if (m_rects.empty()) return RECT{0, 0, 0, 0};
-    RECT box{LONG_MAX, m_rects.front().top, LONG_MIN, m_rects.back().bottom};
+    RECT box{INT_MAX, m_rects.front().top, INT_MIN, m_rects.back().bottom};
     for (const RECT& r : m_rects) {
         box.left = std::min(box.left, r.left);
         box.right = std::max(box.right, r.right);
@@ -180,10 +180,10 @@ void RegionData::Combine(RegionData& out, const RegionData& ra, const RegionData
     }
 
     std::vector<Span> spans;
-    LONG y = LONG_MIN;
+    LONG y = INT_MIN;
     while (ia < a.size() || ib < b.size()) {
-        LONG aTop = ia < a.size() ? a[ia].top : LONG_MAX, aBottom = ia < a.size() ? a[ia].bottom : LONG_MAX;
-        LONG bTop = ib < b.size() ? b[ib].top : LONG_MAX, bBottom = ib < b.size() ? b[ib].bottom : LONG_MAX;
+        LONG aTop = ia < a.size() ? a[ia].top : INT_MAX, aBottom = ia < a.size() ? a[ia].bottom : INT_MAX;
+        LONG bTop = ib < b.size() ? b[ib].top : INT_MAX, bBottom = ib < b.size() ? b[ib].bottom : INT_MAX;
         LONG top = std::max(y, std::min(aTop, bTop));
         bool aOn = aTop <= top, bOn = bTop <= top;
         LONG bottom = std::min(aOn ? aBottom : aTop, bOn ? bBottom : bTop);

@@ -11,4 +11,7 @@
 #include "Platform/w32_kernel.h"
 #include "Platform/w32_file.h"
 #include "Platform/w32_resource.h"
+#include "Platform/w32_gdi.h"
+#include "Platform/w32_user.h"
+#include "Platform/w32_shell.h"
 #endif

@@ -370,15 +370,16 @@ UINT GetDoubleClickTime();
 #define IDC_HAND MAKEINTRESOURCEA(32649)
 #define IDI_APPLICATION MAKEINTRESOURCEA(32512)
 
+#define RT_GROUP_CURSOR MAKEINTRESOURCEA(12)
+#define RT_GROUP_ICON MAKEINTRESOURCEA(14)
+
 // Cursors and icons. With a null instance the name is a system id (IDC_*,
-// IDI_*); otherwise the cursor or icon group is read from the executable's
-// resources: type "CURSORS" or "ICONS" (see Platform/w32_resource.h), the data
-// a whole .cur or .ico file. Shared handles: never destroyed.
+// IDI_*). Otherwise the executable's resource of type RT_GROUP_CURSOR or
+// RT_GROUP_ICON with that name (Platform/w32_resource.h: an id n is found as
+// "#n") holds the bytes of a whole .cur or .ico file. Loaded cursors and
+// icons are shared and live as long as the process.
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 HICON LoadIconA(HINSTANCE instance, LPCSTR name);
-// A cursor or icon from the bytes of a .cur or .ico file (the image nearest
-// 32x32); null when the bytes are no such file.
-HICON CreateIconFromFileBytes(const BYTE* bytes, DWORD size, BOOL cursor);
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 BOOL DestroyCursor(HCURSOR cursor);

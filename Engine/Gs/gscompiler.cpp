@@ -425,10 +425,7 @@ int gsCompiler::CompileExp(gsNode* node)
         if ((err = CompileExp(node->m_child[0]))) return err;
         Code(node->m_type == GSNODE_NEW ? gsOp::NEW : node->m_op, node->m_type == GSNODE_NEW ? node->m_op : 0);
         return 0;
-    case GSNODE_OP2:
-        if ((err = CompileExp(node->m_child[0])) || (err = CompileExp(node->m_child[1]))) return err;
-        Code(node->m_op, 0);
-        return 0;
+    case GSNODE_OP2: return CompileChain(node);
     case GSNODE_CONST:
         switch (node->m_op) {
         case GS_NUL: Code(gsOp::PUSHNUL, 0); return 0;
@@ -453,6 +450,30 @@ int gsCompiler::CompileExp(gsNode* node)
     case GSNODE_VAR: return CompileVar(node);
     default: return Fail(gsErr::UNKNOWNNODE, node->m_type, 0, nullptr);
     }
+}
+
+/* expr -> expr op expr
+   Left-nested chains (a+b+c+...) are as long as the source makes them, so
+   they are compiled without recursing down the left side: the left links are
+   reversed on the way down and restored on the way back up. */
+int gsCompiler::CompileChain(gsNode* top)
+{
+    gsNode *node = top, *below = nullptr;
+    while (node->m_type == GSNODE_OP2) {
+        gsNode* left = node->m_child[0];
+        node->m_child[0] = below;
+        below = node;
+        node = left;
+    }
+    int err = CompileExp(node);
+    while (below) {
+        gsNode* up = below->m_child[0];
+        below->m_child[0] = node;
+        if (!err && !(err = CompileExp(below->m_child[1]))) Code(below->m_op, 0);
+        node = below;
+        below = up;
+    }
+    return err;
 }
 
 /* var -> TOK_IDD | TOK_VAR '(' expr ')' */

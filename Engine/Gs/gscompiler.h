@@ -51,6 +51,7 @@ private:
     int CompileLoop(gsNode* node);
     int CompileJump(gsNode* node);
     int CompileExp(gsNode* node);
+    int CompileChain(gsNode* top);
     int CompileVar(gsNode* node);
     int CompileCall(gsNode* node);
     void Link(int first, int last, int breakto, int continueto);

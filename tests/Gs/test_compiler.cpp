@@ -57,6 +57,17 @@ TEST_F(Compiler, BreakLeavesTheLoopAndDynamicCallsTakeTheirIndexLast)
     EXPECT_EQ(Code(Fn("f")), expected);
 }
 
+TEST_F(Compiler, LongOperatorChainsCompileWithoutDeepRecursion)
+{
+    std::string sum = "func f() { return 1";
+    for (int k = 1; k < 100000; k++) sum += "+1";
+    sum += "; }";
+    ASSERT_EQ(Compile(sum), 0);
+    EXPECT_EQ(Fn("f")->m_codesize, 2 * 100000 - 1 + 2);
+    EXPECT_EQ(Call("f"), 0);
+    EXPECT_EQ(m_result.i, 100000);
+}
+
 TEST_F(Compiler, CallsBeforeDefinitionKeepTheirIndex)
 {
     ASSERT_EQ(Compile("func f() { return g() + 1; }"), 0);

@@ -95,11 +95,13 @@ TEST_F(Tga, UnsupportedOrDamagedFilesGiveZeroAndAnEmptyRecord)
         SCOPED_TRACE(c.what);
         std::string bytes = c.tga.Bytes();
         m_folder.Write("pic.tga", bytes.substr(0, bytes.size() - c.cut));
+        int mallocs = D9_MemCounters().malloc_calls;
         EXPECT_EQ(R9_ImgLoadFile("pic.tga", &m_img), 0);
         EXPECT_FALSE(R9_ImgIsValid(&m_img));
         EXPECT_EQ(m_img.m_data, nullptr);
-        // Nothing near the announced size was ever allocated.
-        EXPECT_LT(D9_MemCounters().peak, 1 << 20);
+        // Refused before any pixel data was allocated: the file's size is
+        // known when it is opened by name.
+        EXPECT_EQ(D9_MemCounters().malloc_calls, mallocs);
     }
 }
 

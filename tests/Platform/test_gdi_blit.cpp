@@ -1,0 +1,166 @@
+#include "tests/Platform/GuiTest.h"
+
+namespace {
+
+const COLORREF kWhite = RGB(255, 255, 255);
+const COLORREF kBlack = RGB(0, 0, 0);
+const COLORREF kKey = RGB(255, 0, 255);
+
+using GdiBlit = GuiTest;
+
+// A source whose pixel (x, y) has the colour RGB(x * 10, y * 10, 7).
+void Ramp(MemoryPicture& pic, int w, int h)
+{
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) SetPixel(pic.dc(), x, y, RGB(x * 10, y * 10, 7));
+}
+
+TEST_F(GdiBlit, BitBltCopiesAndClipsToBothBitmaps)
+{
+    MemoryPicture src(4, 4, kBlack);
+    Ramp(src, 4, 4);
+    MemoryPicture dst(5, 5, kWhite);
+    ASSERT_TRUE(BitBlt(dst.dc(), 2, 1, 4, 4, src.dc(), 1, 0, SRCCOPY));
+    EXPECT_EQ(GetPixel(dst.dc(), 2, 1), RGB(10, 0, 7));
+    EXPECT_EQ(GetPixel(dst.dc(), 4, 4), RGB(30, 30, 7));
+    EXPECT_EQ(GetPixel(dst.dc(), 1, 1), kWhite);
+    // Source column 4 does not exist: the destination keeps its pixel.
+    MemoryPicture wide(6, 1, kWhite);
+    BitBlt(wide.dc(), 0, 0, 6, 1, src.dc(), 0, 0, SRCCOPY);
+    EXPECT_EQ(GetPixel(wide.dc(), 3, 0), RGB(30, 0, 7));
+    EXPECT_EQ(GetPixel(wide.dc(), 4, 0), kWhite);
+}
+
+TEST_F(GdiBlit, OverlappingBlitWithinOneBitmapMovesThePicture)
+{
+    MemoryPicture pic(5, 1, kBlack);
+    Ramp(pic, 5, 1);
+    BitBlt(pic.dc(), 1, 0, 4, 1, pic.dc(), 0, 0, SRCCOPY);
+    EXPECT_EQ(GetPixel(pic.dc(), 1, 0), RGB(0, 0, 7));
+    EXPECT_EQ(GetPixel(pic.dc(), 4, 0), RGB(30, 0, 7));
+}
+
+TEST_F(GdiBlit, RasterOperations)
+{
+    struct Case {
+        DWORD rop;
+        COLORREF expected;
+    } cases[] = {
+        {SRCCOPY, RGB(0x0F, 0xF0, 0x33)}, {SRCPAINT, RGB(0x8F, 0xF0, 0x33)}, {SRCAND, RGB(0x00, 0x80, 0x00)},
+        {SRCINVERT, RGB(0x8F, 0x70, 0x33)}, {NOTSRCCOPY, RGB(0xF0, 0x0F, 0xCC)}, {BLACKNESS, kBlack},
+        {WHITENESS, kWhite},
+    };
+    for (const Case& c : cases) {
+        MemoryPicture src(1, 1, RGB(0x0F, 0xF0, 0x33));
+        MemoryPicture dst(1, 1, RGB(0x80, 0x80, 0x00));
+        ASSERT_TRUE(BitBlt(dst.dc(), 0, 0, 1, 1, src.dc(), 0, 0, c.rop));
+        EXPECT_EQ(GetPixel(dst.dc(), 0, 0), c.expected) << std::hex << c.rop;
+    }
+}
+
+TEST_F(GdiBlit, ColorOnColorPicksTheNearestSourcePixel)
+{
+    MemoryPicture src(4, 1, kBlack);
+    Ramp(src, 4, 1);
+    // Doubling repeats every column, halving keeps every second one.
+    MemoryPicture big(8, 1, kWhite);
+    SetStretchBltMode(big.dc(), COLORONCOLOR);
+    StretchBlt(big.dc(), 0, 0, 8, 1, src.dc(), 0, 0, 4, 1, SRCCOPY);
+    for (int x = 0; x < 8; x++) EXPECT_EQ(GetPixel(big.dc(), x, 0), RGB(x / 2 * 10, 0, 7)) << x;
+    MemoryPicture small(2, 1, kWhite);
+    SetStretchBltMode(small.dc(), COLORONCOLOR);
+    StretchBlt(small.dc(), 0, 0, 2, 1, src.dc(), 0, 0, 4, 1, SRCCOPY);
+    EXPECT_EQ(GetPixel(small.dc(), 0, 0), RGB(0, 0, 7));
+    EXPECT_EQ(GetPixel(small.dc(), 1, 0), RGB(20, 0, 7));
+}
+
+TEST_F(GdiBlit, HalftoneAveragesTheCoveredSource)
+{
+    MemoryPicture src(4, 2, kBlack);
+    SetPixel(src.dc(), 0, 0, kWhite);
+    SetPixel(src.dc(), 1, 1, kWhite);
+    MemoryPicture dst(2, 1, kKey);
+    SetStretchBltMode(dst.dc(), HALFTONE);
+    EXPECT_EQ(GetStretchBltMode(dst.dc()), HALFTONE);
+    StretchBlt(dst.dc(), 0, 0, 2, 1, src.dc(), 0, 0, 4, 2, SRCCOPY);
+    EXPECT_EQ(GetPixel(dst.dc(), 0, 0), RGB(128, 128, 128)) << "two white of four";
+    EXPECT_EQ(GetPixel(dst.dc(), 1, 0), kBlack);
+    // At the same size HALFTONE copies exactly.
+    MemoryPicture same(4, 2, kKey);
+    SetStretchBltMode(same.dc(), HALFTONE);
+    StretchBlt(same.dc(), 0, 0, 4, 2, src.dc(), 0, 0, 4, 2, SRCCOPY);
+    EXPECT_EQ(GetPixel(same.dc(), 1, 1), kWhite);
+    EXPECT_EQ(GetPixel(same.dc(), 1, 0), kBlack);
+}
+
+TEST_F(GdiBlit, NegativeWidthMirrors)
+{
+    MemoryPicture src(3, 1, kBlack);
+    Ramp(src, 3, 1);
+    MemoryPicture dst(3, 1, kWhite);
+    StretchBlt(dst.dc(), 3, 0, -3, 1, src.dc(), 0, 0, 3, 1, SRCCOPY);
+    EXPECT_EQ(GetPixel(dst.dc(), 0, 0), RGB(20, 0, 7));
+    EXPECT_EQ(GetPixel(dst.dc(), 2, 0), RGB(0, 0, 7));
+}
+
+TEST_F(GdiBlit, TransparentBltSkipsTheKeyColour)
+{
+    MemoryPicture src(3, 1, kKey);
+    SetPixel(src.dc(), 1, 0, RGB(1, 2, 3));
+    MemoryPicture dst(6, 1, kWhite);
+    ASSERT_TRUE(TransparentBlt(dst.dc(), 0, 0, 6, 1, src.dc(), 0, 0, 3, 1, kKey));
+    EXPECT_EQ(dst.Row(0, 0, 6, kWhite), "##..##");
+    EXPECT_EQ(GetPixel(dst.dc(), 2, 0), RGB(1, 2, 3));
+    // A key with bits above the colour matches no pixel at all.
+    MemoryPicture all(3, 1, kWhite);
+    TransparentBlt(all.dc(), 0, 0, 3, 1, src.dc(), 0, 0, 3, 1, 0xFF000000 | kKey);
+    EXPECT_EQ(GetPixel(all.dc(), 0, 0), kKey);
+    // A source rectangle outside the source bitmap fails.
+    EXPECT_FALSE(TransparentBlt(dst.dc(), 0, 0, 2, 1, src.dc(), 2, 0, 2, 1, kKey));
+    EXPECT_FALSE(TransparentBlt(dst.dc(), 0, 0, -2, 1, src.dc(), 0, 0, 2, 1, kKey));
+}
+
+TEST_F(GdiBlit, MonochromeSourceTakesTextAndBackgroundColours)
+{
+    HDC mono = CreateCompatibleDC(nullptr);
+    HBITMAP bits = CreateCompatibleBitmap(mono, 2, 1);
+    HGDIOBJ old = SelectObject(mono, bits);
+    SetPixel(mono, 0, 0, kBlack);
+    SetPixel(mono, 1, 0, kWhite);
+    MemoryPicture dst(2, 1, kKey);
+    SetTextColor(dst.dc(), RGB(1, 1, 1));
+    SetBkColor(dst.dc(), RGB(2, 2, 2));
+    BitBlt(dst.dc(), 0, 0, 2, 1, mono, 0, 0, SRCCOPY);
+    EXPECT_EQ(GetPixel(dst.dc(), 0, 0), RGB(1, 1, 1));
+    EXPECT_EQ(GetPixel(dst.dc(), 1, 0), RGB(2, 2, 2));
+    SelectObject(mono, old);
+    DeleteObject(bits);
+    DeleteDC(mono);
+}
+
+TRIVERTEX Vertex(int x, int y, COLORREF c)
+{
+    return TRIVERTEX{x, y, (COLOR16)(GetRValue(c) << 8), (COLOR16)(GetGValue(c) << 8), (COLOR16)(GetBValue(c) << 8),
+                     0};
+}
+
+TEST_F(GdiBlit, TwoGradientTrianglesCoverTheRectangleOnce)
+{
+    // The item gradient: (L,T) (R,T) (R,B) (L,B), triangles 0-1-2 and 0-2-3.
+    MemoryPicture pic(12, 8, kKey);
+    TRIVERTEX v[4] = {Vertex(1, 1, RGB(0, 0, 0)), Vertex(11, 1, RGB(200, 0, 0)), Vertex(11, 7, RGB(200, 0, 0)),
+                      Vertex(1, 7, RGB(0, 0, 0))};
+    GRADIENT_TRIANGLE t[2] = {{0, 1, 2}, {0, 2, 3}};
+    ASSERT_TRUE(GradientFill(pic.dc(), v, 4, t, 2, GRADIENT_FILL_TRIANGLE));
+    EXPECT_EQ(pic.Row(0, 0, 12, kKey), "############");
+    for (int y = 1; y < 7; y++) EXPECT_EQ(pic.Row(y, 0, 12, kKey), "#..........#") << y;
+    EXPECT_EQ(pic.Row(7, 0, 12, kKey), "############");
+    // Red grows from left to right, 20 per column.
+    EXPECT_EQ(GetPixel(pic.dc(), 1, 3), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(pic.dc(), 6, 3), RGB(100, 0, 0));
+    EXPECT_EQ(GetPixel(pic.dc(), 10, 5), RGB(180, 0, 0));
+    GRADIENT_TRIANGLE bad = {0, 1, 4};
+    EXPECT_FALSE(GradientFill(pic.dc(), v, 4, &bad, 1, GRADIENT_FILL_TRIANGLE));
+}
+
+} // namespace
