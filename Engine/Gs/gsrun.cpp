@@ -23,11 +23,12 @@ bool WordTrue(const gsObj& v)
 // Concatenation reusing the left operand's buffer, which the instruction owns.
 gsObj Concat(gsObj a, gsObj b)
 {
+    // Sizes follow the texts: a string made with str(n) is longer than its text.
     if (!a.s) {
         a.s = gs_strdup(b.s);
-        a.size = b.size;
+        a.size = gs_strsize(b.s);
     } else if (b.s) {
-        size_t la = (size_t)a.size - 1, lb = strlen(b.s);
+        size_t la = strlen(a.s), lb = strlen(b.s);
         a.s = static_cast<char*>(D9_Realloc(a.s, la + lb + 1, D9_HERE));
         memcpy(a.s + la, b.s, lb + 1);
         a.size = (int32_t)(la + lb + 1);

@@ -7,6 +7,9 @@ func main(arg)
     println((str "%s %s")1, "|", (str)tab(2), "|");
     s = str(10);
     println(sizeof(s), " ", strlen(s));
+    s = s + "ab";
+    e = VOID + str(4);
+    println(s, " ", sizeof(s), " ", sizeof(e));
     t = tab(3);
     println(t);
 }
@@ -15,4 +18,5 @@ func main(arg)
 // expect: 255 2.500000
 // expect: VOID|VOID|
 // expect: 10 0
+// expect: ab 3 1
 // expect: [NUL,NUL,NUL]
