@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -36,7 +37,8 @@ struct Match {
 // sans-serif face, as Windows falls back to a default face.
 bool FindFace(const LOGFONTA& lf, Match& out)
 {
-    static bool ready = FcInit();
+    // fontconfig's caches go at exit, so leak checkers see a clean exit.
+    static bool ready = FcInit() && atexit(FcFini) == 0;
     if (!ready) return false;
     FcPattern* pattern = FcPatternCreate();
     char name[LF_FACESIZE + 1] = {};

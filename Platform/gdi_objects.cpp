@@ -13,8 +13,9 @@ struct Slot {
     Object* object = nullptr;
     uint32_t generation = 0;
 };
-std::vector<Slot> g_slots;
-std::vector<uint32_t> g_free;
+// Never destroyed, so objects alive at exit (the stock ones) stay reachable.
+std::vector<Slot>& g_slots = *new std::vector<Slot>;
+std::vector<uint32_t>& g_free = *new std::vector<uint32_t>;
 
 constexpr int kGenerationBits = 12;
 constexpr uint32_t kGenerationMask = (1u << kGenerationBits) - 1;

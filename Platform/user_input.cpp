@@ -21,7 +21,8 @@ bool Within(HWND hwnd, HWND ancestor)
 
 void SendActivateApp(bool active, HWND except)
 {
-    std::vector<HWND> tops = TopLevelWindows();
+    // Top to bottom.
+    std::vector<HWND> tops(TopLevelWindows().rbegin(), TopLevelWindows().rend());
     for (HWND t : tops)
         if (t != except && IsWindow(t)) SendMessageA(t, WM_ACTIVATEAPP, active, 0);
 }

@@ -619,7 +619,7 @@ HWND WindowFromPoint(POINT p)
 {
     for (auto it = g_top.rbegin(); it != g_top.rend(); ++it) {
         Window* w = FindWindow(*it);
-        if (!w || !(w->style & WS_VISIBLE)) continue;
+        if (!w || !(w->style & WS_VISIBLE) || w->mouseTransparent) continue;
         int x = p.x - w->rect.left, y = p.y - w->rect.top;
         if (x < 0 || y < 0 || x >= w->Width() || y >= w->Height()) continue;
         if (w->hasShape && !w->shape.Contains(x, y)) continue;

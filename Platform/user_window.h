@@ -46,6 +46,7 @@ struct Window {
     bool erase = false;
     bool created = false;  // WM_NCCREATE done
     bool destroying = false;
+    bool mouseTransparent = false; // WindowFromPoint looks through it (tooltips)
     std::vector<HWND> children; // bottom to top
     std::unique_ptr<ControlState> control;
     void* native = nullptr; // the back end's window

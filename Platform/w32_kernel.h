@@ -60,6 +60,7 @@ BOOL CloseHandle(HANDLE handle);
 // (finds, deletes, the current folder) are found without regard to case when
 // the exact name does not exist (Platform/fs_path.h); created names are
 // created as given.
+#define FILE_ATTRIBUTE_SYSTEM 0x00000004u // never set on Linux
 #define FILE_ATTRIBUTE_REPARSE_POINT 0x00000400u
 
 struct FILETIME {
@@ -87,8 +88,9 @@ typedef WIN32_FIND_DATAA* LPWIN32_FIND_DATAA;
 // "*.*" matches every name. Entries come in name order without regard to
 // case, "." and ".." among them. The attributes are those of
 // GetFileAttributesA, with FILE_ATTRIBUTE_REPARSE_POINT added for symbolic
-// links; times are 100 ns units since 1601 (UTC). The entries are those of
-// the moment FindFirstFileA ran. INVALID_HANDLE_VALUE when nothing matches.
+// links; dangling links are left out. Times are 100 ns units since 1601
+// (UTC). The entries are those of the moment FindFirstFileA ran.
+// INVALID_HANDLE_VALUE when nothing matches.
 HANDLE FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA data);
 // FALSE when no entry is left.
 BOOL FindNextFileA(HANDLE find, LPWIN32_FIND_DATAA data);

@@ -1,14 +1,16 @@
 // Reading a 64 MB compressible member stored deflated in a PAK and in a ZIP
-// archive, side by side with raw zlib inflating the same streams from memory
-// into memory and with `unzip -p` on the same ZIP; and opening archives of
-// 10,000 members. Runs are interleaved and repeated (median counts), since
-// wall time on shared machines drifts between runs.
+// archive into the caller's buffer, side by side with raw zlib inflating the
+// same streams from memory into that buffer (and, for the PAK stream, into a
+// block allocated each time, as the PAK reader does) and with `unzip -p` on
+// the same ZIP; and opening archives of 10,000 members. Runs are interleaved
+// and repeated (the median counts): wall time on shared machines drifts.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -149,6 +151,21 @@ void BM_RawZlibPakStream(benchmark::State& state)
     state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)kMemberSize);
 }
 
+// The same into a block allocated for it each time, as the PAK reader
+// inflates a member into a block of its own before handing bytes out.
+void BM_RawZlibPakStreamFreshBlock(benchmark::State& state)
+{
+    Fixture& f = Get();
+    for (auto _ : state) {
+        std::unique_ptr<Bytef[]> block(new Bytef[kMemberSize]);
+        uLongf size = kMemberSize;
+        if (uncompress(block.get(), &size, (const Bytef*)f.pakStream.data(), (uLong)f.pakStream.size()) != Z_OK ||
+            size != kMemberSize)
+            state.SkipWithError("uncompress failed");
+    }
+    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)kMemberSize);
+}
+
 // What the ZIP reader's decompression amounts to: raw inflate in one call.
 void BM_RawZlibZipStream(benchmark::State& state)
 {
@@ -197,6 +214,7 @@ void BM_OpenZip10000(benchmark::State& state)
 
 BENCHMARK(BM_PakMember)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawZlibPakStream)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawZlibPakStreamFreshBlock)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ZipMember)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawZlibZipStream)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UnzipPipe)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -24,5 +24,5 @@ for n in "${names[@]}"; do
   d=$(median_ms "$json" 0); l=$(median_ms "$json" 1); rm -f "$json"
   di=$(instructions "$gs" "$here/do9/$n.gs"); li=$(instructions lua5.4 "$here/lua/$n.lua")
   awk -v n="$n" -v d="$d" -v l="$l" -v di="$di" -v li="$li" \
-    'BEGIN { printf "| %s | %s | %s | %.2f | %d | %d | %.2f |\n", n, d, l, d / l, di, li, di / li }'
+    'BEGIN { printf "| %s | %s | %s | %.2f | %.0f | %.0f | %.2f |\n", n, d, l, d / l, di, li, di / li }'
 done

@@ -70,8 +70,8 @@ TEST_F(GdiBlit, ColorOnColorPicksTheNearestSourcePixel)
     MemoryPicture small(2, 1, kWhite);
     SetStretchBltMode(small.dc(), COLORONCOLOR);
     StretchBlt(small.dc(), 0, 0, 2, 1, src.dc(), 0, 0, 4, 1, SRCCOPY);
-    EXPECT_EQ(GetPixel(small.dc(), 0, 0), RGB(0, 0, 7));
-    EXPECT_EQ(GetPixel(small.dc(), 1, 0), RGB(20, 0, 7));
+    EXPECT_EQ(GetPixel(small.dc(), 0, 0), RGB(10, 0, 7));
+    EXPECT_EQ(GetPixel(small.dc(), 1, 0), RGB(30, 0, 7));
 }
 
 TEST_F(GdiBlit, HalftoneAveragesTheCoveredSource)

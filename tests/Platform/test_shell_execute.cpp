@@ -48,7 +48,7 @@ TEST_F(ShellExecute, DocumentsAndFoldersGoToTheHandlerByAbsoluteName)
 {
     EXPECT_GT(Open("docs\\read me.TXT"), 32);
     EXPECT_EQ(Record(), (Lines{m_folder.Path(), "[" + m_folder.Path("Docs/Read Me.txt") + "]"}));
-    EXPECT_GT(Open("Read Me.txt", "ignored for documents", "DOCS", nullptr));
+    EXPECT_GT(Open("Read Me.txt", "ignored for documents", "DOCS", nullptr), 32);
     EXPECT_EQ(Record(), (Lines{m_folder.Path("Docs"), "[" + m_folder.Path("Docs/Read Me.txt") + "]"}));
     EXPECT_GT(Open("docs", nullptr, nullptr, "OPEN"), 32);
     EXPECT_EQ(Record(), (Lines{m_folder.Path(), "[" + m_folder.Path("Docs") + "]"}));

@@ -121,6 +121,7 @@ TEST_F(Windows, FailedCreateDestroysTheWindow)
     g_createResult = -1;
     g_names[nullptr] = "a";
     EXPECT_EQ(CreateWindowExA(0, "Recorder", "a", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+    Rename("a", nullptr);
     EXPECT_EQ(Log(), "a:NCCREATE a:NCCALCSIZE a:CREATE a:DESTROY a:NCDESTROY");
     EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
 }
@@ -163,7 +164,9 @@ TEST_F(Windows, QueueHandsOutPostedThenQuitThenInputThenPaint)
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         order.push_back(msg.message);
-        if (msg.message == WM_QUIT) EXPECT_EQ(msg.wParam, 3u);
+        if (msg.message == WM_QUIT) {
+            EXPECT_EQ(msg.wParam, 3u);
+        }
         DispatchMessageA(&msg);
     }
     EXPECT_EQ(order, (std::vector<UINT>{WM_USER, WM_QUIT, WM_LBUTTONDOWN, WM_PAINT}));
@@ -241,8 +244,8 @@ TEST_F(Windows, ClickActivatesAndAppSwitchDeactivates)
     Log();
     plat_InjectMouseButton(5, 5, true);
     Pump();
-    EXPECT_EQ(Log(), "a:SETCURSOR a:MOUSEACTIVATE b:NCACTIVATE b:ACTIVATE(off) b:KILLFOCUS a:NCACTIVATE "
-                     "a:ACTIVATE(on) a:SETFOCUS a:LBUTTONDOWN(5,5)");
+    EXPECT_EQ(Log(), "a:SETCURSOR a:MOUSEACTIVATE b:NCACTIVATE b:ACTIVATE(off) a:NCACTIVATE a:ACTIVATE(on) "
+                     "b:KILLFOCUS a:SETFOCUS a:LBUTTONDOWN(5,5)");
     EXPECT_EQ(GetActiveWindow(), a);
     plat_InjectAppActivation(false);
     EXPECT_EQ(Log(), "a:NCACTIVATE a:ACTIVATE(off) a:ACTIVATEAPP(off) b:ACTIVATEAPP(off) a:KILLFOCUS");

@@ -4,8 +4,9 @@
 //   gs -e TEXT        runs TEXT at once, as a button command is run
 //   gs --list FILE    compiles FILE and prints the environment listing
 //
-// print and println write to standard output; error reports and every other
-// log line go to standard error. The exit status is 0 when everything ran,
+// Scripts have the default, file and Windows libraries. print and println
+// write to standard output; error reports and every other log line go to
+// standard error. The exit status is 0 when everything ran,
 // else the script error code that stopped it.
 #include <cstdio>
 #include <cstring>
@@ -58,6 +59,8 @@ int Run(int argc, char** argv)
 {
     if (argc < 2) return Usage();
     gsVM* vm = gs_init(1024);
+    gslib_file(vm);
+    gslib_win(vm);
     vm->m_debug = GS_DEBUG_DESC;
     vm->m_errhandler = ReportError;
     int r;
