@@ -57,6 +57,12 @@ gsFast Decode(const gsFn* fn, int k)
         f.e = c[4].op == gsOp::JNZ;
         return f;
     }
+    if (Match(fn, k, {L, G, L, G, -2, -3})) {
+        gsFast f = Fused(GSF_LLCMPJ, 6, c[0].operand, c[2].operand, c[4].op);
+        f.d = c[5].operand;
+        f.e = c[5].op == gsOp::JNZ;
+        return f;
+    }
     if (Match(fn, k, {L, L, G, gsOp::IDX, G})) return Fused(GSF_LIDXGET, 5, c[0].operand, c[1].operand, 0);
     if (Match(fn, k, {L, L, G, gsOp::IDX})) return Fused(GSF_LIDX, 4, c[0].operand, c[1].operand, 0);
     if (Match(fn, k, {L, G, L, G, -1})) return Fused(GSF_LLOP, 5, c[0].operand, c[2].operand, c[4].op);

@@ -15,7 +15,8 @@
 struct gsFn;
 
 // Fused steps, numbered after the plain opcodes (which keep their numbers).
-// The plain opcodes PUSHLOC, PUSHINT, GET and JMP also have fast paths.
+// The plain opcodes PUSHLOC, PUSHINT, GET, JMP, JZ, JNZ and the binary
+// operators on two integers also have fast paths.
 enum : uint8_t {
     GSF_LGET = gsOp::COUNT, // PUSHLOC a, GET
     GSF_LKOP,               // PUSHLOC a, GET, PUSHINT b, <op c>
@@ -31,6 +32,7 @@ enum : uint8_t {
     GSF_KOPSET,             // PUSHINT b, <op c>, SET
     GSF_LIDX,               // PUSHLOC a, PUSHLOC b, GET, IDX
     GSF_LIDXGET,            // PUSHLOC a, PUSHLOC b, GET, IDX, GET
+    GSF_LLCMPJ,             // PUSHLOC a, GET, PUSHLOC b, GET, <compare c>, JZ/JNZ (target in d, JNZ flag in e)
 };
 
 struct gsFast {

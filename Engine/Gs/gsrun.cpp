@@ -367,7 +367,7 @@ inline __attribute__((always_inline)) bool gsVM::RunFast(const gsFast& f)
             s[sp] = *v;
         m_sp = sp + 1;
     };
-    int32_t r;
+    int32_t r = 0;
     switch (f.op) {
     case gsOp::PUSHLOC:
         if (!Local(f.a) || room < 1) return false;
@@ -422,6 +422,42 @@ inline __attribute__((always_inline)) bool gsVM::RunFast(const gsFast& f)
         gs_intop(f.c, v->i, f.b, r);
         m_pc = (r != 0) == (f.e != 0) ? f.d : m_pc + f.len;
         return true;
+    }
+    case GSF_LLCMPJ: {
+        gsObj *x = Local(f.a), *y = Local(f.b);
+        if (!x || !y || x->type != GS_INT || y->type != GS_INT || room < 2 || m_budget >= 0) return false;
+        gs_intop(f.c, x->i, y->i, r);
+        m_pc = (r != 0) == (f.e != 0) ? f.d : m_pc + f.len;
+        return true;
+    }
+    case gsOp::JZ:
+    case gsOp::JNZ:
+        if (depth < 1 || s[sp - 1].type != GS_INT || m_budget >= 0) return false;
+        m_sp = sp - 1;
+        m_pc = (s[sp - 1].i != 0) == (f.op == gsOp::JNZ) ? f.a : m_pc + 1;
+        return true;
+    case gsOp::ADD:
+    case gsOp::SUB:
+    case gsOp::MUL:
+    case gsOp::DIV:
+    case gsOp::MOD:
+    case gsOp::AND:
+    case gsOp::OR:
+    case gsOp::XOR:
+    case gsOp::SHR:
+    case gsOp::SHL:
+    case gsOp::CPE:
+    case gsOp::CPNE:
+    case gsOp::CPL:
+    case gsOp::CPLE:
+    case gsOp::CPG:
+    case gsOp::CPGE: {
+        if (depth < 2) return false;
+        gsObj &a = s[sp - 2], &b = s[sp - 1];
+        if (a.type != GS_INT || b.type != GS_INT || !gs_intop(f.op, a.i, b.i, r)) return false;
+        a.i = r;
+        m_sp = sp - 1;
+        break;
     }
     case GSF_LLOPSET: {
         gsObj *x = Local(f.a), *y = Local(f.b);

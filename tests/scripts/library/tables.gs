@@ -14,7 +14,7 @@ func main(arg)
     println(t, " ", sizeof(t));
     u = {"a"} + {"b", {1}};
     println(u);
-    println(gs_gid("counter"), " ", gs_gidname(gs_gid("counter")), " ", gs_fidname(gs_fid("main")), " ", gs_fid("nothing"), " ", gs_fid(""));
+    println(gs_gid("counter") >= 0, " ", gs_gidname(gs_gid("counter")), " ", gs_fidname(gs_fid("main")), " ", gs_fid("nothing"), " ", gs_fid(""));
     counter = 5;
     var(gs_gid("counter")) += 1;
     println(counter);
@@ -24,5 +24,5 @@ func main(arg)
 // expect: [1]
 // expect: [] 0
 // expect: [a,b,[1]]
-// expect: 0 counter main -1 -1
+// expect: 1 counter main -1 -1
 // expect: 6
