@@ -98,6 +98,7 @@ TEST_P(Script, Runs)
     }
     EXPECT_EQ(errtext.find("MEMORY LEAKS"), std::string::npos) << errtext;
     EXPECT_EQ(errtext.find("Releasing"), std::string::npos) << errtext;
+    EXPECT_EQ(errtext.find("NULL pointer"), std::string::npos) << errtext;
 }
 
 std::vector<fs::path> Scripts()
