@@ -30,6 +30,8 @@ public:
     virtual void Present(Window& w, const RECT& area) = 0;
 
     virtual void SetCursor(Cursor* cursor) = 0;
+    // The cursor is about to be destroyed: drop what was made for it.
+    virtual void CursorGone(Cursor* cursor) = 0;
     virtual void Capture(Window* w) = 0; // null releases
     virtual POINT CursorPos() = 0;
     virtual void SetCursorPos(POINT p) = 0;

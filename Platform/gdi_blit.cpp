@@ -1,5 +1,5 @@
 // BitBlt, StretchBlt (COLORONCOLOR and the scan-combining modes sample the
-// nearest source pixel, HALFTONE averages the covered source area) and
+// nearest source pixel, HALFTONE interpolates between the nearest ones) and
 // TransparentBlt.
 #include "Platform/gdi_objects.h"
 
@@ -33,14 +33,15 @@ bool KnownRop(DWORD rop)
 }
 
 // One side of a blit after mirroring is taken out: origin, extent (> 0)
-// and whether the side runs backwards.
+// and whether the side runs backwards. A negative extent covers the pixels
+// origin+extent+1 .. origin, as GDI takes inverted rectangles.
 struct Axis {
     int origin, extent;
     bool flip;
 };
 Axis MakeAxis(int origin, int extent)
 {
-    if (extent < 0) return Axis{origin + extent, -extent, true};
+    if (extent < 0) return Axis{origin + extent + 1, -extent, true};
     return Axis{origin, extent, false};
 }
 
@@ -154,8 +155,8 @@ BOOL SampledBlit(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy,
     return TRUE;
 }
 
-// Area-averaging stretch: every destination pixel is the mean of the source
-// area it covers, each source pixel weighted by the part of it covered.
+// HALFTONE: every destination pixel i samples the source at i * S / D and
+// mixes the two nearest pixels of each axis by their distance (bilinear).
 BOOL HalftoneBlit(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, int sw, int sh, DWORD rop)
 {
     Blit b;
@@ -164,60 +165,61 @@ BOOL HalftoneBlit(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy
     Axis dx = MakeAxis(x, w), dy = MakeAxis(y, h), ax = MakeAxis(sx, sw), ay = MakeAxis(sy, sh);
     if (dx.extent == 0 || dy.extent == 0) return TRUE;
     if (ax.extent == 0 || ay.extent == 0) return FALSE;
-    bool mirrorX = dx.flip != ax.flip, mirrorY = dy.flip != ay.flip;
 
-    // Weights per destination column: source columns with their coverage,
-    // in units of 1/dst.extent of a source pixel... scaled to integers.
-    struct Tap {
-        int src;
+    // Per destination column (row): the two source columns and the weight
+    // of the second, out of the destination extent.
+    struct Sample {
+        int first, second;
         int64_t weight;
     };
-    auto taps = [](const Axis& d, const Axis& s, bool mirror, std::vector<std::vector<Tap>>& out) {
-        out.assign(d.extent, {});
-        // Destination pixel i covers source [i*S/D, (i+1)*S/D); work in units
-        // of 1/D source pixels.
-        int64_t S = s.extent, D = d.extent;
+    auto samples = [](const Axis& d, const Axis& s, bool mirror) {
+        std::vector<Sample> out(d.extent);
         for (int i = 0; i < d.extent; i++) {
-            int64_t a = i * S, e = (i + 1) * S; // in 1/D units
-            for (int64_t k = a / D; k * D < e; k++) {
-                int64_t lo = std::max(a, k * D), hi = std::min(e, (k + 1) * D);
-                if (hi <= lo) continue;
-                int src = (int)(mirror ? S - 1 - k : k) + s.origin;
-                out[i].push_back(Tap{src, hi - lo});
-            }
+            int64_t at = (int64_t)i * s.extent;
+            int k = (int)(at / d.extent);
+            int next = std::min(k + 1, s.extent - 1);
+            auto place = [&](int j) { return s.origin + (mirror ? s.extent - 1 - j : j); };
+            out[i] = Sample{place(k), place(next), at % d.extent};
         }
+        return out;
     };
-    std::vector<std::vector<Tap>> tx, ty;
-    taps(dx, ax, mirrorX, tx);
-    taps(dy, ay, mirrorY, ty);
+    std::vector<Sample> tx = samples(dx, ax, dx.flip != ax.flip), ty = samples(dy, ay, dy.flip != ay.flip);
 
     std::vector<RECT> clip;
     ClipRects(*b.dst, RECT{dx.origin, dy.origin, dx.origin + dx.extent, dy.origin + dy.extent}, clip);
     Converter convert = b.Convert();
     uint32_t pattern = BrushPixel(*b.dst);
+    auto pixel = [&](int px, int py, bool& inside) {
+        inside = px >= 0 && py >= 0 && px < b.s->width && py < b.s->height;
+        return inside ? convert(b.s->Row(py)[px]) : 0u;
+    };
     for (const RECT& r : clip) {
         for (int py = r.top; py < r.bottom; py++) {
+            const Sample& sy0 = ty[py - dy.origin];
             uint32_t* out = b.d->Row(py);
-            const std::vector<Tap>& rows = ty[py - dy.origin];
             for (int px = r.left; px < r.right; px++) {
-                const std::vector<Tap>& cols = tx[px - dx.origin];
-                int64_t sum[3] = {0, 0, 0}, total = 0;
-                for (const Tap& ry : rows) {
-                    if (ry.src < 0 || ry.src >= b.s->height) continue;
-                    const uint32_t* in = b.s->Row(ry.src);
-                    for (const Tap& cx : cols) {
-                        if (cx.src < 0 || cx.src >= b.s->width) continue;
-                        uint32_t p = convert(in[cx.src]);
-                        int64_t wgt = ry.weight * cx.weight;
-                        sum[0] += wgt * ((p >> 16) & 0xFF);
-                        sum[1] += wgt * ((p >> 8) & 0xFF);
-                        sum[2] += wgt * (p & 0xFF);
-                        total += wgt;
+                const Sample& sx0 = tx[px - dx.origin];
+                int64_t wx[2] = {dx.extent - sx0.weight, sx0.weight}, wy[2] = {dy.extent - sy0.weight, sy0.weight};
+                int cols[2] = {sx0.first, sx0.second}, rows[2] = {sy0.first, sy0.second};
+                // Along x first, rounded, then along y, rounded.
+                int64_t row[2][3];
+                bool all = true;
+                for (int j = 0; j < 2; j++) {
+                    int64_t sum[3] = {0, 0, 0};
+                    for (int i = 0; i < 2; i++) {
+                        bool inside;
+                        uint32_t p = pixel(cols[i], rows[j], inside);
+                        all = all && inside;
+                        sum[0] += wx[i] * ((p >> 16) & 0xFF);
+                        sum[1] += wx[i] * ((p >> 8) & 0xFF);
+                        sum[2] += wx[i] * (p & 0xFF);
                     }
+                    for (int c = 0; c < 3; c++) row[j][c] = (sum[c] + dx.extent / 2) / dx.extent;
                 }
-                if (total == 0) continue;
-                uint32_t v = (uint32_t)(((sum[0] + total / 2) / total) << 16 | ((sum[1] + total / 2) / total) << 8 |
-                                        ((sum[2] + total / 2) / total));
+                if (!all) continue;
+                uint32_t v = 0;
+                for (int c = 0; c < 3; c++)
+                    v = v << 8 | (uint32_t)((row[0][c] * wy[0] + row[1][c] * wy[1] + dy.extent / 2) / dy.extent);
                 v = Rop(rop, v, out[px], pattern);
                 out[px] = b.dMono ? MonoPixel(v) : v;
             }

@@ -17,8 +17,13 @@ void FillClipped(DC& dc, const RECT& rect, COLORREF color)
     if (!s) return;
     uint32_t p = PixelFromColor(color);
     if (mono) p = MonoPixel(p);
+    // An inverted side still leaves out its second coordinate: right > left
+    // fills left..right-1, right < left fills right+1..left.
+    RECT normal = rect;
+    if (normal.right < normal.left) normal = RECT{rect.right + 1, normal.top, rect.left + 1, normal.bottom};
+    if (normal.bottom < normal.top) normal = RECT{normal.left, rect.bottom + 1, normal.right, rect.top + 1};
     std::vector<RECT> rects;
-    ClipRects(dc, rect, rects);
+    ClipRects(dc, normal, rects);
     for (const RECT& r : rects)
         for (int y = r.top; y < r.bottom; y++) std::fill(s->Row(y) + r.left, s->Row(y) + r.right, p);
 }
@@ -81,34 +86,25 @@ BOOL LineTo(HDC hdc, int x1, int y1)
     ClipRects(*dc, clip);
     if (clip.empty()) return TRUE;
 
-    // Bresenham along the major axis; the last point is not drawn. Ties
-    // between two pixels go to the one nearer the start's side, as GDI's
-    // cosmetic lines do for lines drawn in either direction.
-    int dx = abs(x1 - x0), dy = abs(y1 - y0);
-    int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    int x = x0, y = y0;
-    if (dx >= dy) {
-        int err = 2 * dy - dx;
-        for (int i = 0; i < dx; i++) {
-            Dot(*s, clip, x, y, pen->width, p);
-            if (err > 0 || (err == 0 && sy > 0 && sx < 0)) {
-                y += sy;
-                err -= 2 * dx;
-            }
-            err += 2 * dy;
-            x += sx;
+    // Along the major axis, each step takes the pixel nearest the ideal
+    // line on the minor axis; a tie goes to the smaller coordinate, as GDI
+    // does. The last point is not drawn.
+    int dx = x1 - x0, dy = y1 - y0;
+    bool xMajor = abs(dx) >= abs(dy);
+    int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+    int step = major > 0 ? 1 : -1;
+    for (int64_t i = 0; i != major; i += step) {
+        // ceil(i * minor / major - 1/2), exactly: the offset on the minor axis.
+        int64_t num = 2 * i * minor - major;
+        int64_t den = 2 * major;
+        if (den < 0) {
+            num = -num;
+            den = -den;
         }
-    } else {
-        int err = 2 * dx - dy;
-        for (int i = 0; i < dy; i++) {
-            Dot(*s, clip, x, y, pen->width, p);
-            if (err > 0 || (err == 0 && sx > 0 && sy < 0)) {
-                x += sx;
-                err -= 2 * dy;
-            }
-            err += 2 * dx;
-            y += sy;
-        }
+        int64_t offset = num >= 0 ? (num + den - 1) / den : -((-num) / den);
+        int x = xMajor ? x0 + (int)i : x0 + (int)offset;
+        int y = xMajor ? y0 + (int)offset : y0 + (int)i;
+        Dot(*s, clip, x, y, pen->width, p);
     }
     return TRUE;
 }

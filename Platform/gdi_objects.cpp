@@ -177,7 +177,6 @@ HDC NewWindowDC(HWND window)
     dc->window = window;
     dc->screen = window == nullptr;
     HGDIOBJ handle = AddObject(dc);
-    dc->brush = dc->pen = dc->font = nullptr;
     Swap(dc->brush, g_stock[WHITE_BRUSH]);
     Swap(dc->pen, g_stock[BLACK_PEN]);
     Swap(dc->font, g_stock[SYSTEM_FONT]);

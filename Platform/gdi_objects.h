@@ -32,7 +32,14 @@ struct Surface {
     RECT Bounds() const { return RECT{0, 0, width, height}; }
 };
 
-enum class Kind : uint8_t { Pen = OBJ_PEN, Brush = OBJ_BRUSH, DC = OBJ_DC, Font = OBJ_FONT, Bitmap = OBJ_BITMAP, Region = OBJ_REGION };
+enum class Kind : uint8_t {
+    Pen = OBJ_PEN,
+    Brush = OBJ_BRUSH,
+    DC = OBJ_DC,
+    Font = OBJ_FONT,
+    Bitmap = OBJ_BITMAP,
+    Region = OBJ_REGION
+};
 
 struct Object {
     explicit Object(Kind k) : kind(k) {}

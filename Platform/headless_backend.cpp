@@ -20,6 +20,7 @@ public:
     void Raised(Window&) override {}
     void Present(Window&, const RECT&) override {}
     void SetCursor(Cursor*) override {}
+    void CursorGone(Cursor*) override {}
     void Capture(Window*) override {}
     POINT CursorPos() override { return m_cursor; }
     void SetCursorPos(POINT p) override { m_cursor = p; }

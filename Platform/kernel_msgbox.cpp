@@ -1,10 +1,12 @@
-// Message boxes without a display: the caption and text go to standard error
-// and the answer comes from the test hook, SETUP_MSGBOX_ANSWER, or the box's
+// Message boxes: the test hook answers when set; otherwise a back end with a
+// display shows a real box; without a display the caption and text go to
+// standard error and the answer comes from SETUP_MSGBOX_ANSWER or the box's
 // first button.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "Platform/backend.h"
 #include "Platform/platform_test.h"
 #include "Platform/w32.h"
 
@@ -42,9 +44,11 @@ int AnswerFromEnvironment(UINT type)
 
 void plat_SetMessageBoxHook(plat_MessageBoxHook hook) { g_hook = hook; }
 
-int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type)
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     if (g_hook) return g_hook(text, caption, type);
+    int shown = plat::TheBackend().MessageBox(owner, text, caption, type);
+    if (shown >= 0) return shown;
     fprintf(stderr, "[%s]\n%s\n", caption ? caption : "Error", text ? text : "");
     return AnswerFromEnvironment(type);
 }

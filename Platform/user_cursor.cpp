@@ -177,6 +177,7 @@ BOOL DestroyCursor(HCURSOR cursor)
     if (!c) return FALSE;
     if (c->shared) return TRUE;
     if (g_current == cursor) SetCursor(nullptr);
+    TheBackend().CursorGone(c);
     for (auto it = g_cursors.begin(); it != g_cursors.end(); ++it)
         if (it->get() == c) {
             g_cursors.erase(it);

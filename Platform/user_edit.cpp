@@ -113,7 +113,8 @@ void Paint(HWND hwnd, EditState& s)
     GetTextMetricsA(dc, &tm);
     int y = std::max(0, (int)(client.bottom - tm.tmHeight) / 2);
     int x = kMargin - s.scroll;
-    SetBkMode(dc, TRANSPARENT);
+    // The text's cells take the background colour the parent chose.
+    SetBkMode(dc, OPAQUE);
     TextOutA(dc, x, y, s.text.data(), (int)s.text.size());
     if (s.focused && s.SelEnd() > s.SelStart()) {
         int from = x + TextWidth(dc, s.text, s.SelStart());
@@ -210,7 +211,9 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_KEYDOWN:
         switch (wParam) {
-        case VK_LEFT: s->caret = s->anchor = s->SelEnd() > s->SelStart() ? s->SelStart() : (s->caret ? s->caret - 1 : 0); break;
+        case VK_LEFT:
+            s->caret = s->anchor = s->SelEnd() > s->SelStart() ? s->SelStart() : (s->caret ? s->caret - 1 : 0);
+            break;
         case VK_RIGHT:
             s->caret = s->anchor =
                 s->SelEnd() > s->SelStart() ? s->SelEnd() : std::min(s->caret + 1, s->text.size());

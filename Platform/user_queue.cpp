@@ -250,11 +250,12 @@ BOOL TranslateMessage(const MSG* msg)
 
 LRESULT DispatchMessageA(const MSG* msg)
 {
-    if (!msg || !msg->hwnd) return 0;
+    if (!msg) return 0;
     if (msg->message == WM_TIMER && msg->lParam) {
         ((TIMERPROC)msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
         return 0;
     }
+    if (!msg->hwnd) return 0;
     if (IsMouse(msg->message)) RelayToTooltips(*msg);
     return SendMessageA(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }

@@ -200,7 +200,7 @@ WindowClass* FindClass(const char* name)
         return atom >= 1 && atom <= g_classes.size() ? g_classes[atom - 1].get() : nullptr;
     }
     for (auto& c : g_classes)
-        if (strcasecmp(c->name.c_str(), name) == 0) return c.get();
+        if (!c->name.empty() && strcasecmp(c->name.c_str(), name) == 0) return c.get();
     return nullptr;
 }
 
@@ -220,6 +220,24 @@ void RegisterSystemClasses()
     add(TOOLTIPS_CLASSA, TooltipProc, nullptr);
     g_classes[0]->cursor = LoadCursorA(nullptr, IDC_IBEAM);
 }
+
+void WindowPlacedBySystem(Window& w, const RECT& rect)
+{
+    HWND hwnd = w.handle;
+    RECT old = w.rect;
+    w.rect = rect;
+    bool moved = old.left != rect.left || old.top != rect.top;
+    bool sized = old.right - old.left != w.Width() || old.bottom - old.top != w.Height();
+    if (sized) {
+        ResizeSurface(w);
+        InvalidateAll(w);
+    }
+    if (moved) SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(rect.left, rect.top));
+    Window* still = FindWindow(hwnd);
+    if (sized && still) SendMessageA(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(still->Width(), still->Height()));
+}
+
+void WindowCloseRequest(Window& w) { PostMessageA(w.handle, WM_CLOSE, 0, 0); }
 
 void Raise(Window& w)
 {

@@ -105,4 +105,8 @@ void WindowPlacedBySystem(Window& w, const RECT& rect);
 void WindowCloseRequest(Window& w);
 void ExposeWindow(Window& w, const RECT& area);
 
+// A message box made of a window of our own (Platform/user_msgbox.cpp), for
+// back ends that show real windows.
+int RunMessageBox(HWND owner, const char* text, const char* caption, UINT type);
+
 } // namespace plat

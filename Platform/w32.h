@@ -5,6 +5,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #include <conio.h>
+#include <typeinfo> // eh.h of mingw-w64 uses std::type_info without including it
 #include <eh.h>
 #else
 #include "Platform/w32_types.h"

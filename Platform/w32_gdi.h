@@ -197,7 +197,10 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
 int SetStretchBltMode(HDC dc, int mode);
 int GetStretchBltMode(HDC dc);
 BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop);
-// A negative width or height on either side mirrors the picture.
+// A negative width or height on either side mirrors the picture; a negative
+// width w at x covers the pixels x+w+1 .. x. HALFTONE samples the source at
+// i * source size / destination size and interpolates between the two
+// nearest pixels of each axis; the other modes take the nearest pixel.
 BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, DWORD rop);
 // Copies, stretching as with COLORONCOLOR, every source pixel whose colour
 // differs from key. Negative sizes fail.
@@ -236,12 +239,14 @@ BOOL GradientFill(HDC dc, TRIVERTEX* vertices, ULONG vertexCount, void* mesh, UL
 HBRUSH CreateSolidBrush(COLORREF color);
 // Fills left..right-1 x top..bottom-1 with the brush, or with the system
 // colour index - 1 when the brush value is a small number (COLOR_WINDOW + 1).
+// An inverted side (right < left) fills right+1 .. left.
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 // Width 0 and 1 draw one pixel wide; wider pens draw squares of that side.
 HPEN CreatePen(int style, int width, COLORREF color);
 BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous);
 // Draws from the current position up to, but not including, the end point,
-// which becomes the current position.
+// which becomes the current position. On the minor axis each pixel is the
+// one nearest the ideal line; ties go to the smaller coordinate.
 BOOL LineTo(HDC dc, int x, int y);
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 

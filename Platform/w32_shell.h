@@ -4,6 +4,7 @@
 // conversion that IPersistFile::Save needs.
 #pragma once
 
+#include "Platform/w32_kernel.h"
 #include "Platform/w32_types.h"
 #include "Platform/w32_user.h"
 
@@ -12,7 +13,6 @@ typedef WCHAR* LPWSTR;
 typedef const WCHAR* LPCWSTR;
 typedef LPCWSTR LPCOLESTR;
 typedef ULONG_PTR SIZE_T;
-typedef void* HANDLE;
 
 #define E_NOINTERFACE ((HRESULT)0x80004002)
 #define E_POINTER ((HRESULT)0x80004003)

@@ -34,8 +34,8 @@ bool Args(gsVM* vm, std::initializer_list<int> types)
     return true;
 }
 
-// The file handle of argument i, already checked to be a pointer. A null
-// handle (from a failed open) is refused here rather than handed on to the
+// The file handle of argument i, already checked to be a pointer. It is null
+// after a failed open: the callers then fail instead of handing it on to the
 // file manager, which only asserts against it.
 f9File* FileArg(gsVM* vm, int i) { return static_cast<f9File*>(gs_toptr(vm, i)); }
 
@@ -93,7 +93,7 @@ int gsFileWriteText(gsVM* vm)
         if (file) {
             const char* text = gs_tostr(vm, 0);
             int64_t length = text ? (int64_t)strlen(text) : 0;
-            r = F9_FileWrite(text, length, file) == length;
+            r = length == 0 || F9_FileWrite(text, length, file) == length;
             F9_FileWrite("\r\n", 2, file);
         }
         gs_pushint(vm, r);
@@ -351,14 +351,13 @@ int gsDirectoryDelete(gsVM* vm)
     });
 }
 
-// File, section and key of an INI call, with the file made absolute (as the
-// profile functions would otherwise look elsewhere on Windows). False after
-// a failed check, for a path that cannot be made absolute, and for a void
-// section or key, which the profile functions would take for "every section"
-// or "every key" (a write would delete them).
-bool IniArgs(gsVM* vm, int type, const char*& file, const char*& section, const char*& key)
+// File, section and key of an INI call, the arguments already checked, with
+// the file made absolute (the profile functions would otherwise look
+// elsewhere on Windows). False for a path that cannot be made absolute, and
+// for a void section or key, which the profile functions would take for
+// "every section" or "every key" (a write would delete them).
+bool IniNames(gsVM* vm, const char*& file, const char*& section, const char*& key)
 {
-    if (!Args(vm, {GS_STR, GS_STR, GS_STR, type})) return false;
     section = gs_tostr(vm, 1);
     key = gs_tostr(vm, 2);
     file = file_getfullpath(gs_tostr(vm, 0));
@@ -368,9 +367,9 @@ bool IniArgs(gsVM* vm, int type, const char*& file, const char*& section, const 
 int gsIniGetInt(gsVM* vm)
 {
     return D9_Guard("gsIniGetInt", [&] {
+        gsObj* target = Args(vm, {GS_STR, GS_STR, GS_STR, GS_REF}) ? RefArg(vm, 3, GS_INT) : nullptr;
         const char *file, *section, *key;
-        gsObj* target = IniArgs(vm, GS_REF, file, section, key) ? RefArg(vm, 3, GS_INT) : nullptr;
-        gs_pushint(vm, target ? ini_getint(file, section, key, target->i) : 0);
+        gs_pushint(vm, target && IniNames(vm, file, section, key) ? ini_getint(file, section, key, target->i) : 0);
         return 1;
     });
 }
@@ -378,11 +377,12 @@ int gsIniGetInt(gsVM* vm)
 int gsIniGetStr(gsVM* vm)
 {
     return D9_Guard("gsIniGetStr", [&] {
+        gsObj* target = Args(vm, {GS_STR, GS_STR, GS_STR, GS_REF}) ? RefArg(vm, 3, GS_STR) : nullptr;
         const char *file, *section, *key;
-        gsObj* target = IniArgs(vm, GS_REF, file, section, key) ? RefArg(vm, 3, GS_STR) : nullptr;
         static char value[256];
         value[0] = 0;
-        if (target) GetPrivateProfileStringA(section, key, "", value, sizeof(value), file);
+        if (target && IniNames(vm, file, section, key))
+            GetPrivateProfileStringA(section, key, "", value, sizeof(value), file);
         int r = value[0] != 0;
         if (r) {
             gsObj text{};
@@ -401,7 +401,7 @@ int gsIniSetInt(gsVM* vm)
 {
     return D9_Guard("gsIniSetInt", [&] {
         const char *file, *section, *key;
-        if (!IniArgs(vm, GS_INT, file, section, key)) return 0;
+        if (!Args(vm, {GS_STR, GS_STR, GS_STR, GS_INT}) || !IniNames(vm, file, section, key)) return 0;
         char value[16];
         snprintf(value, sizeof(value), "%i", gs_toint(vm, 3));
         WritePrivateProfileStringA(section, key, value, file);
@@ -415,7 +415,7 @@ int gsIniSetStr(gsVM* vm)
 {
     return D9_Guard("gsIniSetStr", [&] {
         const char *file, *section, *key;
-        if (!IniArgs(vm, GS_STR, file, section, key)) return 0;
+        if (!Args(vm, {GS_STR, GS_STR, GS_STR, GS_STR}) || !IniNames(vm, file, section, key)) return 0;
         const char* value = gs_tostr(vm, 3);
         WritePrivateProfileStringA(section, key, value ? value : "", file);
         return 0;

@@ -21,8 +21,8 @@ int R9_ImgReadTGA(f9File* file, r9Img* img);
 
 // Destroys the record, then reads an RGB or RGBA PNG (any bit depth; a tRNS
 // chunk becomes alpha): 1, or 0 after "png sig failed\n" or "png wrong color
-// format\n" on channel 7, or for an image over R9_IMG_MAXSIZE. A damaged
-// stream is a fatal error: libpng's message goes to D9_ErrorExit once the
-// reader has released everything it held, the record included. One PNG is
-// read at a time.
+// format\n" on channel 7, or for an image over R9_IMG_MAXSIZE; libpng gets
+// no block larger than that either. A damaged stream is a fatal error:
+// libpng's message goes to D9_ErrorExit once the reader has released
+// everything it held, the record included. One PNG is read at a time.
 int R9_ImgReadPNG(f9File* file, r9Img* img);

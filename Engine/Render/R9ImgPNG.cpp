@@ -70,7 +70,12 @@ void R9_ImgPNG_ReadData(png_structp png, png_bytep data, size_t length)
 
 png_voidp R9_ImgPNG_Malloc(png_structp, png_alloc_size_t size)
 {
-    // A null result makes libpng raise its own out-of-memory error.
+    // Chunk lengths are outside input too: a few bytes can announce a 1 GB
+    // text chunk, which libpng would allocate before reading it. Nothing
+    // libpng needs for an image this reader takes is larger than the largest
+    // image. A null result makes libpng raise its own out-of-memory error, or
+    // skip the chunk with a warning where it can.
+    if (size > R9_IMG_MAXSIZE) return nullptr;
     return Contained<png_voidp>(nullptr, [&] {
         return D9_Guard("R9_ImgPNG_Malloc", [&] { return D9_Malloc(size, __FILE__, __LINE__, "R9_ImgPNG_Malloc"); });
     });

@@ -74,33 +74,37 @@ TEST_F(GdiBlit, ColorOnColorPicksTheNearestSourcePixel)
     EXPECT_EQ(GetPixel(small.dc(), 1, 0), RGB(30, 0, 7));
 }
 
-TEST_F(GdiBlit, HalftoneAveragesTheCoveredSource)
+TEST_F(GdiBlit, HalftoneInterpolatesBetweenNeighbours)
 {
-    MemoryPicture src(4, 2, kBlack);
-    SetPixel(src.dc(), 0, 0, kWhite);
-    SetPixel(src.dc(), 1, 1, kWhite);
-    MemoryPicture dst(2, 1, kKey);
+    // Destination pixel i samples the source at i * 2 / 4: 0, 0.5, 1, 1.5.
+    MemoryPicture src(2, 1, kBlack);
+    SetPixel(src.dc(), 1, 0, kWhite);
+    MemoryPicture dst(4, 1, kKey);
     SetStretchBltMode(dst.dc(), HALFTONE);
     EXPECT_EQ(GetStretchBltMode(dst.dc()), HALFTONE);
-    StretchBlt(dst.dc(), 0, 0, 2, 1, src.dc(), 0, 0, 4, 2, SRCCOPY);
-    EXPECT_EQ(GetPixel(dst.dc(), 0, 0), RGB(128, 128, 128)) << "two white of four";
-    EXPECT_EQ(GetPixel(dst.dc(), 1, 0), kBlack);
+    StretchBlt(dst.dc(), 0, 0, 4, 1, src.dc(), 0, 0, 2, 1, SRCCOPY);
+    EXPECT_EQ(GetPixel(dst.dc(), 0, 0), kBlack);
+    EXPECT_EQ(GetPixel(dst.dc(), 1, 0), RGB(128, 128, 128));
+    EXPECT_EQ(GetPixel(dst.dc(), 2, 0), kWhite);
+    EXPECT_EQ(GetPixel(dst.dc(), 3, 0), kWhite) << "the last pixel has no right neighbour";
     // At the same size HALFTONE copies exactly.
-    MemoryPicture same(4, 2, kKey);
+    MemoryPicture same(2, 1, kKey);
     SetStretchBltMode(same.dc(), HALFTONE);
-    StretchBlt(same.dc(), 0, 0, 4, 2, src.dc(), 0, 0, 4, 2, SRCCOPY);
-    EXPECT_EQ(GetPixel(same.dc(), 1, 1), kWhite);
-    EXPECT_EQ(GetPixel(same.dc(), 1, 0), kBlack);
+    StretchBlt(same.dc(), 0, 0, 2, 1, src.dc(), 0, 0, 2, 1, SRCCOPY);
+    EXPECT_EQ(GetPixel(same.dc(), 0, 0), kBlack);
+    EXPECT_EQ(GetPixel(same.dc(), 1, 0), kWhite);
 }
 
 TEST_F(GdiBlit, NegativeWidthMirrors)
 {
     MemoryPicture src(3, 1, kBlack);
     Ramp(src, 3, 1);
-    MemoryPicture dst(3, 1, kWhite);
+    MemoryPicture dst(4, 1, kWhite);
+    // A negative width covers x+w+1 .. x.
     StretchBlt(dst.dc(), 3, 0, -3, 1, src.dc(), 0, 0, 3, 1, SRCCOPY);
-    EXPECT_EQ(GetPixel(dst.dc(), 0, 0), RGB(20, 0, 7));
-    EXPECT_EQ(GetPixel(dst.dc(), 2, 0), RGB(0, 0, 7));
+    EXPECT_EQ(GetPixel(dst.dc(), 0, 0), kWhite);
+    EXPECT_EQ(GetPixel(dst.dc(), 1, 0), RGB(20, 0, 7));
+    EXPECT_EQ(GetPixel(dst.dc(), 3, 0), RGB(0, 0, 7));
 }
 
 TEST_F(GdiBlit, TransparentBltSkipsTheKeyColour)

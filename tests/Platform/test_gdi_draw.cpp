@@ -20,6 +20,18 @@ TEST_F(GdiDraw, FillRectLeavesRightAndBottomEdgesOut)
     EXPECT_EQ(pic.Row(3, 0, 6, kRed), "......");
 }
 
+TEST_F(GdiDraw, InvertedRectangleStillLeavesOutItsSecondEdge)
+{
+    MemoryPicture pic(6, 3, kWhite);
+    HBRUSH red = CreateSolidBrush(kRed);
+    RECT r{4, 2, 1, 0};
+    FillRect(pic.dc(), &r, red);
+    DeleteObject(red);
+    EXPECT_EQ(pic.Row(0, 0, 6, kRed), "......");
+    EXPECT_EQ(pic.Row(1, 0, 6, kRed), "..###.");
+    EXPECT_EQ(pic.Row(2, 0, 6, kRed), "..###.");
+}
+
 TEST_F(GdiDraw, FillRectTakesSystemColourIndexPlusOne)
 {
     MemoryPicture pic(2, 2, RGB(1, 2, 3));
@@ -52,6 +64,10 @@ TEST_F(GdiDraw, LinesExcludeTheirEndPoint)
         {{1, 0}, {1, 3}, {".#....", ".#....", ".#....", "......"}},
         {{0, 0}, {3, 3}, {"#.....", ".#....", "..#...", "......"}},
         {{2, 2}, {2, 2}, {"......", "......", "......"}},
+        // Ties between two pixels (x = 2 here) go to the smaller coordinate,
+        // whichever way the line runs.
+        {{0, 0}, {4, 1}, {"###...", "...#..", "......"}},
+        {{4, 1}, {0, 0}, {".##...", "...##.", "......"}},
     };
     for (const Case& c : cases) {
         MemoryPicture pic(6, 4, kWhite);

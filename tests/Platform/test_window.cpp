@@ -301,6 +301,23 @@ TEST_F(Windows, TimersArriveAfterTheirTime)
     EXPECT_FALSE(KillTimer(w, 5));
 }
 
+TEST_F(Windows, ThreadTimerCallsItsProcedure)
+{
+    static int calls = 0;
+    calls = 0;
+    UINT_PTR id = SetTimer(nullptr, 0, 10, [](HWND hwnd, UINT message, UINT_PTR, DWORD) {
+        EXPECT_EQ(hwnd, nullptr);
+        EXPECT_EQ(message, (UINT)WM_TIMER);
+        calls++;
+    });
+    ASSERT_NE(id, 0u);
+    MSG msg;
+    ASSERT_TRUE(GetMessageA(&msg, nullptr, 0, 0));
+    DispatchMessageA(&msg);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(KillTimer(nullptr, id));
+}
+
 TEST_F(Windows, SystemMetricsGiveTheDesktop)
 {
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);

@@ -26,7 +26,8 @@ TEST_F(LoadFile, ExtensionChoosesTheReaderInAnyCase)
 
 TEST_F(LoadFile, NamesThatCannotBeLoaded)
 {
-    for (const char* name : {"pic.jpg", "pic.bmp", "pic", "pic.", "dir.tga/pic"}) m_folder.Write(name, OnePixel().Bytes());
+    for (const char* name : {"pic.jpg", "pic.bmp", "pic", "pic.", "dir.tga/pic"})
+        m_folder.Write(name, OnePixel().Bytes());
     struct {
         const char* name;
         const char* why;

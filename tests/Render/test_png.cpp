@@ -142,6 +142,20 @@ TEST_F(Png, ImageLargerThanTheLimitIsRefusedBeforeItsDataIsRead)
     EXPECT_EQ(m_log.Text(), "");
 }
 
+TEST_F(Png, HugeChunkLengthIsNeverAllocated)
+{
+    // A text chunk announcing 1 GB in a file of a few hundred bytes.
+    ASSERT_TRUE(Gradient(2, 2).Write(m_folder.Path("good.png")));
+    std::string bytes = m_folder.Read("good.png");
+    bytes.insert(8 + 25, BigEndian(0x40000000) + "tEXtTitle");
+    m_folder.Write("pic.png", bytes);
+    MessageBoxAnswer ignore(IDNO);
+    // libpng is refused the buffer, skips the chunk and then finds the stream
+    // damaged.
+    EXPECT_THROW(R9_ImgLoadFile("pic.png", &m_img), d9Exception);
+    EXPECT_NE(m_log.Text().find("tEXt: insufficient memory"), std::string::npos) << m_log.Text();
+}
+
 TEST_F(Png, AncillaryChunkWithABadChecksumIsOnlyAWarning)
 {
     ASSERT_TRUE(Gradient(2, 2).Write(m_folder.Path("good.png")));

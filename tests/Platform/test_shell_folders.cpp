@@ -1,0 +1,128 @@
+#include "Platform/platform_test.h"
+#include "Platform/w32.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <optional>
+
+namespace {
+
+// Sets environment variables for one test and puts the old values back.
+class Environment {
+public:
+    void Set(const char* name, const std::optional<std::string>& value)
+    {
+        if (!m_saved.count(name)) {
+            const char* old = getenv(name);
+            m_saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    ~Environment()
+    {
+        for (auto& [name, value] : m_saved) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> m_saved;
+};
+
+class ShellFolders : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_env.Set("HOME", m_home.Path());
+        m_env.Set("XDG_CONFIG_HOME", std::nullopt);
+        m_env.Set("XDG_DATA_HOME", std::nullopt);
+        m_env.Set("XDG_DESKTOP_DIR", std::nullopt);
+    }
+    static std::string Special(int csidl, BOOL create = FALSE)
+    {
+        char path[MAX_PATH] = "unchanged";
+        return SHGetSpecialFolderPathA(nullptr, path, csidl, create) ? path : "(none)";
+    }
+    TempFolder m_home;
+    Environment m_env;
+};
+
+TEST_F(ShellFolders, DesktopAndProgramsDefaultUnderHome)
+{
+    m_home.Write("Desktop/.keep", "");
+    EXPECT_EQ(Special(CSIDL_DESKTOP), m_home.Path("Desktop"));
+    EXPECT_EQ(Special(CSIDL_DESKTOPDIRECTORY), m_home.Path("Desktop"));
+    EXPECT_EQ(Special(CSIDL_PROGRAMS), "(none)") << "missing and not to be made";
+    EXPECT_EQ(Special(CSIDL_PROGRAMS, TRUE), m_home.Path(".local/share/applications"));
+    EXPECT_TRUE(m_home.Exists(".local/share/applications"));
+    EXPECT_EQ(Special(0x0005), "(none)") << "a folder the subset does not know";
+}
+
+TEST_F(ShellFolders, XdgVariablesAndUserDirsDecide)
+{
+    m_home.Write("config/user-dirs.dirs", "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Bureau\"\n");
+    m_home.Write("Bureau/.keep", "");
+    m_env.Set("XDG_CONFIG_HOME", m_home.Path("config"));
+    EXPECT_EQ(Special(CSIDL_DESKTOP), m_home.Path("Bureau"));
+    m_home.Write("elsewhere/.keep", "");
+    m_env.Set("XDG_DESKTOP_DIR", m_home.Path("elsewhere"));
+    EXPECT_EQ(Special(CSIDL_DESKTOP), m_home.Path("elsewhere"));
+    m_env.Set("XDG_DATA_HOME", m_home.Path("data"));
+    EXPECT_EQ(Special(CSIDL_PROGRAMS, TRUE), m_home.Path("data/applications"));
+}
+
+TEST_F(ShellFolders, FolderPathResultCodes)
+{
+    char path[MAX_PATH];
+    EXPECT_EQ(SHGetFolderPathA(nullptr, CSIDL_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, path),
+              HRESULT_FROM_WIN32_FILE_NOT_FOUND);
+    EXPECT_STREQ(path, "");
+    EXPECT_EQ(SHGetFolderPathA(nullptr, CSIDL_PROGRAMS | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, path), S_OK);
+    EXPECT_EQ(std::string(path), m_home.Path(".local/share/applications"));
+    EXPECT_EQ(SHGetFolderPathA(nullptr, 0x0005, nullptr, SHGFP_TYPE_CURRENT, path), E_INVALIDARG);
+}
+
+TEST_F(ShellFolders, ItemListsCarryThePath)
+{
+    m_home.Write("Desktop/.keep", "");
+    PIDLIST_ABSOLUTE list = nullptr;
+    ASSERT_EQ(SHGetSpecialFolderLocation(nullptr, CSIDL_DESKTOP, &list), S_OK);
+    char path[MAX_PATH];
+    ASSERT_TRUE(SHGetPathFromIDListA(list, path));
+    EXPECT_EQ(std::string(path), m_home.Path("Desktop"));
+    CoTaskMemFree(list);
+    EXPECT_FALSE(SHGetPathFromIDListA(nullptr, path));
+    EXPECT_NE(SHGetSpecialFolderLocation(nullptr, CSIDL_PROGRAMS, &list), S_OK);
+    EXPECT_EQ(list, nullptr);
+}
+
+TEST_F(ShellFolders, FolderPickerAnswersWhatTheTestSet)
+{
+    char name[MAX_PATH] = "";
+    BROWSEINFOA info{};
+    info.pszDisplayName = name;
+    info.lpszTitle = "Select installation directory";
+    info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_DONTGOBELOWDOMAIN | BIF_RETURNFSANCESTORS;
+    plat_SetBrowseFolderAnswer(nullptr);
+    EXPECT_EQ(SHBrowseForFolderA(&info), nullptr) << "cancelled";
+    plat_SetBrowseFolderAnswer("/games/Vorbo/");
+    PIDLIST_ABSOLUTE list = SHBrowseForFolderA(&info);
+    ASSERT_NE(list, nullptr);
+    char path[MAX_PATH];
+    ASSERT_TRUE(SHGetPathFromIDListA(list, path));
+    EXPECT_STREQ(path, "/games/Vorbo/");
+    EXPECT_STREQ(name, "Vorbo");
+    ILFree(list);
+    plat_SetBrowseFolderAnswer(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+#include "Platform/platform.h"
+#include "Platform/w32.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+std::u16string Wide(const std::string& text)
+{
+    int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+    std::u16string out(n, u'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, out.data(), n);
+    out.resize(n - 1);
+    return out;
+}
+
+// Creates a link as the setup program does: the four texts, then Save.
+HRESULT MakeLink(const std::string& path, const char* target, const char* folder, const char* arguments,
+                 const char* description)
+{
+    IShellLinkA* link = nullptr;
+    HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, (void**)&link);
+    if (FAILED(hr)) return hr;
+    link->SetPath(target);
+    link->SetWorkingDirectory(folder);
+    link->SetArguments(arguments);
+    link->SetDescription(description);
+    IPersistFile* file = nullptr;
+    hr = link->QueryInterface(IID_IPersistFile, (void**)&file);
+    if (SUCCEEDED(hr)) {
+        hr = file->Save(Wide(path).c_str(), TRUE);
+        file->Release();
+    }
+    link->Release();
+    return hr;
+}
+
+TEST(ShellLink, SaveWritesTheLinkAndADesktopEntry)
+{
+    TempFolder dir;
+    ASSERT_EQ(MakeLink(dir.Path("Vorbo.lnk"), "/games/vorbo/vorbo run", "/games/vorbo", "-window", "Play 100% Vorbo"),
+              S_OK);
+    std::string link = dir.Read("Vorbo.lnk");
+    ASSERT_GE(link.size(), 76u);
+    EXPECT_EQ(link.substr(0, 4), std::string("\x4C\0\0\0", 4));
+    EXPECT_EQ(link.substr(4, 4), std::string("\x01\x14\x02\0", 4)) << "the shell-link class id";
+    EXPECT_NE(link.find("/games/vorbo/vorbo run"), std::string::npos);
+    std::string entry = dir.Read("Vorbo.desktop");
+    EXPECT_EQ(entry, "[Desktop Entry]\nVersion=1.0\nType=Application\nExec=\"/games/vorbo/vorbo run\" -window\n"
+                     "Path=/games/vorbo\nTerminal=false\nName=Vorbo\nComment=Play 100% Vorbo\n"
+                     "X-Setup-Link=Vorbo.lnk\n");
+    struct stat st;
+    ASSERT_EQ(stat(dir.Path("Vorbo.desktop").c_str(), &st), 0);
+    EXPECT_TRUE(st.st_mode & S_IXUSR) << "desktops start only executable entries";
+}
+
+TEST(ShellLink, WebAddressesBecomeLinkEntriesAndBackslashesSeparate)
+{
+    TempFolder dir;
+    dir.Write("Start/.keep", "");
+    ASSERT_EQ(MakeLink(dir.Path("Start") + "\\Web site.lnk", "http://example.org/a%20b", "", "", ""), S_OK);
+    EXPECT_EQ(dir.Read("Start/Web site.desktop"),
+              "[Desktop Entry]\nVersion=1.0\nType=Link\nURL=http://example.org/a%20b\nName=Web site\n"
+              "X-Setup-Link=Web site.lnk\n");
+}
+
+TEST(ShellLink, ExecQuotesReservedCharacters)
+{
+    TempFolder dir;
+    ASSERT_EQ(MakeLink(dir.Path("q.lnk"), "/a/$x\\\"y", "", "", ""), S_OK);
+    std::string entry = dir.Read("q.desktop");
+    // The target's backslash separates path parts; $ and " are escaped inside
+    // the quotes, then every backslash is doubled for the key file.
+    EXPECT_NE(entry.find("Exec=\"/a/\\\\$x/\\\\\"y\"\n"), std::string::npos) << entry;
+}
+
+TEST(ShellLink, FailuresAreReported)
+{
+    void* object = nullptr;
+    EXPECT_EQ(CoCreateInstance(IID_IPersistFile, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, &object),
+              REGDB_E_CLASSNOTREG);
+    IShellLinkA* outer = nullptr;
+    ASSERT_EQ(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, (void**)&outer), S_OK);
+    EXPECT_EQ(CoCreateInstance(CLSID_ShellLink, outer, CLSCTX_INPROC_SERVER, IID_IShellLinkA, &object),
+              CLASS_E_NOAGGREGATION);
+    GUID other = {1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}};
+    EXPECT_EQ(outer->QueryInterface(other, &object), E_NOINTERFACE);
+    EXPECT_EQ(object, nullptr);
+    outer->Release();
+    EXPECT_EQ(MakeLink("/no/such/folder/x.lnk", "/bin/true", "", "", ""), E_FAIL);
+}
+
+TEST(ShellLink, DeletingTheLinkCompanionRemovesOnlyItsOwnEntry)
+{
+    TempFolder dir;
+    ASSERT_EQ(MakeLink(dir.Path("Game.lnk"), "/bin/true", "", "", ""), S_OK);
+    EXPECT_TRUE(plat_DeleteLinkCompanion(dir.Path("GAME.LNK").c_str()));
+    EXPECT_FALSE(dir.Exists("Game.desktop"));
+    EXPECT_TRUE(dir.Exists("Game.lnk"));
+    dir.Write("Other.desktop", "[Desktop Entry]\nName=Other\n");
+    EXPECT_FALSE(plat_DeleteLinkCompanion(dir.Path("Other.lnk").c_str()));
+    EXPECT_TRUE(dir.Exists("Other.desktop"));
+    EXPECT_FALSE(plat_DeleteLinkCompanion(dir.Path("readme.txt").c_str()));
+}
+
+TEST(CodePages, AnsiBytesSurviveTheRoundTrip)
+{
+    const std::string bytes = "caf\xc3\xa9 \x80\x81";
+    std::u16string wide = Wide(bytes);
+    ASSERT_EQ(wide.size(), bytes.size());
+    EXPECT_EQ(wide[6], u'\u20AC') << "0x80 is the euro sign in Windows-1252";
+    char back[32];
+    int n = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, back, sizeof(back), nullptr, nullptr);
+    EXPECT_EQ(n, (int)bytes.size() + 1);
+    EXPECT_EQ(std::string(back), bytes);
+    char16_t utf16[8];
+    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, "\xc3\xa9\xff", 3, (LPWSTR)utf16, 8), 2);
+    EXPECT_EQ(utf16[0], u'\u00e9');
+    EXPECT_EQ(utf16[1], u'\uFFFD');
+    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, "abc", 3, (LPWSTR)utf16, 2), 0) << "too small";
+    BOOL used = FALSE;
+    const char16_t snowman[] = u"\u2603";
+    EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, (LPCWSTR)snowman, 1, back, sizeof(back), nullptr, &used), 1);
+    EXPECT_EQ(back[0], '?');
+    EXPECT_TRUE(used);
+}
+
+} // namespace

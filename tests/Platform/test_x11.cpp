@@ -1,0 +1,161 @@
+// The X11 back end against a real X server: Xvfb on a free display, input
+// from xdotool.
+#include "tests/Platform/GuiTest.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+bool OnPath(const char* tool)
+{
+    const char* path = getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        if (std::filesystem::exists(dirs.substr(start, end - start) + "/" + tool)) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// An Xvfb server on a display of its own. Display numbers are tried from
+// one that depends on the process id, since other servers (perhaps in other
+// mount namespaces, where their lock files cannot be seen) may hold some.
+class Xvfb {
+public:
+    Xvfb()
+    {
+        for (int n = 40 + getpid() % 50, tries = 0; tries < 20; n++, tries++) {
+            std::string display = ":" + std::to_string(n);
+            m_pid = fork();
+            if (m_pid == 0) {
+                execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                       (char*)nullptr);
+                _exit(127);
+            }
+            if (m_pid < 0) return;
+            // Up to 5 s for the server to take clients, unless it gives up.
+            for (int wait = 0; wait < 250; wait++) {
+                if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) break;
+                if (plat_UseX11(display.c_str())) {
+                    m_display = display;
+                    return;
+                }
+                usleep(20000);
+            }
+            Stop();
+        }
+    }
+    ~Xvfb() { Stop(); }
+    // The display, now used by the platform layer; empty when none started.
+    const std::string& Display() const { return m_display; }
+
+private:
+    void Stop()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+        m_pid = -1;
+    }
+    pid_t m_pid = -1;
+    std::string m_display;
+};
+
+std::vector<std::string> g_mouse;
+
+LRESULT CALLBACK Shaped(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP)
+        g_mouse.push_back(std::string(message == WM_LBUTTONDOWN ? "down" : "up") + "(" +
+                          std::to_string(GET_X_LPARAM(lParam)) + "," + std::to_string(GET_Y_LPARAM(lParam)) + ")");
+    if (message == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        FillRect(dc, &ps.rcPaint, (HBRUSH)GetStockObject(GRAY_BRUSH));
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+// Handles messages for a while, or until the condition holds.
+template <class Fn> bool PumpFor(DWORD ms, Fn done)
+{
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < ms) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        if (done()) return true;
+        Sleep(5);
+    }
+    return done();
+}
+
+TEST(X11, ShapedBorderlessWindowGetsClicksInsideItsOutline)
+{
+    if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps.sh test)";
+    if (!OnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh test)";
+    Xvfb server;
+    ASSERT_FALSE(server.Display().empty()) << "no Xvfb server could be started and opened";
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
+
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = Shaped;
+    wc.lpszClassName = "X11Shaped";
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    RegisterClassExA(&wc);
+    HWND w = CreateWindowExA(0, "X11Shaped", "shaped", WS_POPUP, 100, 100, 100, 80, nullptr, nullptr, nullptr,
+                             nullptr);
+    ASSERT_NE(w, nullptr);
+    // An L: the top half whole, the bottom half only on the left.
+    HRGN shape = CreateRectRgn(0, 0, 100, 40);
+    HRGN foot = CreateRectRgn(0, 40, 50, 80);
+    CombineRgn(shape, shape, foot, RGN_OR);
+    DeleteObject(foot);
+    SetWindowRgn(w, shape, TRUE);
+    ShowWindow(w, SW_SHOW);
+    PumpFor(300, [] { return false; });
+
+    std::string xdotool = "DISPLAY=" + server.Display() + " timeout 10 xdotool";
+    g_mouse.clear();
+    ASSERT_EQ(system((xdotool + " mousemove --sync 120 110 click 1").c_str()), 0);
+    EXPECT_TRUE(PumpFor(3000, [] { return g_mouse.size() >= 2; }));
+    EXPECT_EQ(g_mouse, (std::vector<std::string>{"down(20,10)", "up(20,10)"}));
+    POINT cursor;
+    GetCursorPos(&cursor);
+    EXPECT_EQ(cursor.x, 120);
+    EXPECT_EQ(cursor.y, 110);
+
+    // Cut out by the region: the click goes past the window.
+    g_mouse.clear();
+    ASSERT_EQ(system((xdotool + " mousemove --sync 180 170 click 1").c_str()), 0);
+    PumpFor(300, [] { return false; });
+    EXPECT_TRUE(g_mouse.empty());
+
+    // A real message box: xdotool finds it by its caption and presses Enter.
+    // Should the key never come, a quit after 10 s ends the box (answer 0).
+    ASSERT_EQ(system((xdotool + " search --sync --name '^X11 box$' key --window %1 Return &").c_str()), 0);
+    UINT_PTR guard = SetTimer(nullptr, 0, 10000, [](HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(0); });
+    EXPECT_EQ(MessageBoxA(w, "Press Enter", "X11 box", MB_OKCANCEL), IDOK);
+    KillTimer(nullptr, guard);
+
+    DestroyWindow(w);
+    UnregisterClassA("X11Shaped", nullptr);
+    EXPECT_TRUE(plat_UseHeadless());
+}
+
+} // namespace
