@@ -3,6 +3,7 @@
 #include "Platform/w32_kernel.h"
 
 #include "Platform/fs_path.h"
+#include "Platform/platform.h"
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -28,7 +29,10 @@ BOOL DeleteFileA(LPCSTR name)
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
         return FALSE;
     std::string native = plat_NativePath(name, true);
-    return !native.empty() && unlink(native.c_str()) == 0;
+    if (native.empty() || unlink(native.c_str()) != 0) return FALSE;
+    // A shortcut's desktop entry goes with it.
+    plat_DeleteLinkCompanion(native.c_str());
+    return TRUE;
 }
 
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR out)

@@ -106,6 +106,16 @@ TEST(ShellLink, DeletingTheLinkCompanionRemovesOnlyItsOwnEntry)
     EXPECT_FALSE(plat_DeleteLinkCompanion(dir.Path("readme.txt").c_str()));
 }
 
+TEST(ShellLink, DeletingTheLinkFileTakesItsDesktopEntry)
+{
+    TempFolder dir;
+    ASSERT_EQ(MakeLink(dir.Path("Game.lnk"), "/bin/true", "", "", ""), S_OK);
+    ASSERT_TRUE(dir.Exists("Game.desktop"));
+    EXPECT_TRUE(DeleteFileA(dir.Path("Game.lnk").c_str()));
+    EXPECT_FALSE(dir.Exists("Game.lnk"));
+    EXPECT_FALSE(dir.Exists("Game.desktop"));
+}
+
 TEST(CodePages, AnsiBytesSurviveTheRoundTrip)
 {
     const std::string bytes = "caf\xc3\xa9 \x80\x81";
