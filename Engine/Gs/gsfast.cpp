@@ -49,6 +49,11 @@ gsFast Decode(const gsFn* fn, int k)
         return Fused(GSF_LLOPSET, 7, c[0].operand, c[3].operand, c[5].op);
     if (Match(fn, k, {L, L, G, K, -1, S}) && c[0].operand == c[1].operand)
         return Fused(GSF_LKOPSET, 6, c[0].operand, c[3].operand, c[4].op);
+    if (Match(fn, k, {L, L, G, -4, S, gsOp::JMP}) && c[0].operand == c[1].operand) {
+        gsFast f = Fused(GSF_LSTEPJ, 6, c[0].operand, 0, c[3].op);
+        f.d = c[5].operand;
+        return f;
+    }
     if (Match(fn, k, {L, L, G, -4, S}) && c[0].operand == c[1].operand)
         return Fused(GSF_LSTEP, 5, c[0].operand, 0, c[3].op);
     if (Match(fn, k, {L, G, K, -2, -3})) {

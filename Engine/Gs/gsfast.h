@@ -33,6 +33,7 @@ enum : uint8_t {
     GSF_LIDX,               // PUSHLOC a, PUSHLOC b, GET, IDX
     GSF_LIDXGET,            // PUSHLOC a, PUSHLOC b, GET, IDX, GET
     GSF_LLCMPJ,             // PUSHLOC a, GET, PUSHLOC b, GET, <compare c>, JZ/JNZ (target in d, JNZ flag in e)
+    GSF_LSTEPJ,             // PUSHLOC a, PUSHLOC a, GET, INC/DEC (c), SET, JMP d: the end of a counted loop
 };
 
 struct gsFast {

@@ -284,7 +284,7 @@ void gsVM::OpCompare(int32_t op)
     gsObj a, b;
     if (!PopOperands(a, b)) return;
     bool ordered = op != gsOp::CPE && op != gsOp::CPNE;
-    int r;
+    int32_t r = 0;
     if (a.type == GS_INT && b.type == GS_INT) {
         gs_intop(op, a.i, b.i, r);
     } else if (a.type == GS_FLT && b.type == GS_FLT) {
@@ -472,10 +472,15 @@ inline __attribute__((always_inline)) bool gsVM::RunFast(const gsFast& f)
         x->i = r;
         break;
     }
-    case GSF_LSTEP: {
+    case GSF_LSTEP:
+    case GSF_LSTEPJ: {
         gsObj* x = Local(f.a);
-        if (!x || x->type != GS_INT || room < 2) return false;
+        if (!x || x->type != GS_INT || room < 2 || (f.op == GSF_LSTEPJ && m_budget >= 0)) return false;
         x->i = (int32_t)((uint32_t)x->i + (f.c == gsOp::INC ? 1u : ~0u));
+        if (f.op == GSF_LSTEPJ) {
+            m_pc = f.d;
+            return true;
+        }
         break;
     }
     case GSF_KOP: {
