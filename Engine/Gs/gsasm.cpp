@@ -39,17 +39,13 @@ const char* gs_nametype(int32_t type)
     return D9_Guard("gs_nametype", [&] { return (uint32_t)type <= GS_PTR ? names[type] : "???"; });
 }
 
-void gso_del(gsObj* a)
+void gso_delstorage(gsObj* a)
 {
     if (a->type == GS_STR) {
-        if (a->s) D9_Free(a->s, D9_HERE);
-    } else if (a->type == GS_TAB) {
-        if (a->o) {
-            for (int k = 0; k < a->size; k++) gso_del(&a->o[k]);
-            D9_Free(a->o, D9_HERE);
-        }
-    } else {
-        return;
+        if (a->s) D9_Free(a->s, __FILE__, __LINE__, "gso_del");
+    } else if (a->o) {
+        for (int k = 0; k < a->size; k++) gso_del(&a->o[k]);
+        D9_Free(a->o, __FILE__, __LINE__, "gso_del");
     }
     a->p = nullptr;
     a->size = 0;

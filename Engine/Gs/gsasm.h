@@ -52,8 +52,12 @@ const char* gs_nameop(int32_t op);
 const char* gs_nametype(int32_t type);
 
 // Frees what the value owns; the type is kept and the value may be
-// destroyed again.
-void gso_del(gsObj* a);
+// destroyed again. Only strings and tables own storage, so the test is inline.
+void gso_delstorage(gsObj* a);
+inline void gso_del(gsObj* a)
+{
+    if (a->type == GS_STR || a->type == GS_TAB) gso_delstorage(a);
+}
 gsObj* gso_copy(gsObj* dst, const gsObj* src);
 void gso_strnew(gsObj* dst, int n);
 void gso_strcpy(gsObj* dst, const gsObj* a);

@@ -15,7 +15,7 @@
 struct gsFn;
 
 // Fused steps, numbered after the plain opcodes (which keep their numbers).
-// The plain opcodes PUSHLOC, PUSHINT, GET, JMP, JZ, JNZ and the binary
+// The plain opcodes PUSHLOC, PUSHINT, GET, SET, JMP, JZ, JNZ and the binary
 // operators on two integers also have fast paths.
 enum : uint8_t {
     GSF_LGET = gsOp::COUNT, // PUSHLOC a, GET

@@ -390,6 +390,17 @@ inline __attribute__((always_inline)) bool gsVM::RunFast(const gsFast& f)
         m_sp = sp;
         break;
     }
+    case gsOp::SET: {
+        if (depth < 2) return false;
+        gsObj &ref = s[sp - 2], &v = s[sp - 1];
+        if (ref.type != GS_REF || !ref.o || v.type == GS_NUL) return false;
+        gsObj* target = ref.o;
+        if (target->type != v.type && target->type != GS_NUL) return false;
+        gso_del(target);
+        *target = v;
+        m_sp = sp - 2;
+        break;
+    }
     case gsOp::JMP:
         if (m_budget >= 0) return false;
         m_pc = f.a;
