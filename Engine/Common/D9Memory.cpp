@@ -14,6 +14,9 @@
 
 namespace {
 
+// The allocation paths are inlined whole into the public entry points.
+#define D9_HOT inline __attribute__((always_inline))
+
 enum d9MemMode { D9_MEM_BUFFER = 0, D9_MEM_OBJECT = 1 };
 
 struct D9_MemBlock {
@@ -50,7 +53,7 @@ public:
     int Count() const { return m_count; }
 
     // False only when the table cannot grow; the block then goes unrecorded.
-    bool Add(void* address, int size, int mode, const char* file, int line, const char* function)
+    D9_HOT bool Add(void* address, int size, int mode, const char* file, int line, const char* function)
     {
         if ((size_t)(m_count + 1) * 2 > m_mask + 1 && !Grow()) return false;
         size_t i = Home(address);
@@ -65,7 +68,7 @@ public:
     int Size(size_t i) const { return m_hot[i].size; }
     int Mode(size_t i) const { return m_hot[i].mode; }
 
-    size_t Find(const void* address) const
+    D9_HOT size_t Find(const void* address) const
     {
         for (size_t i = Home(address);; i = (i + 1) & m_mask) {
             if (m_hot[i].address == address) return i;
@@ -79,7 +82,7 @@ public:
                            m_cold[i].function};
     }
 
-    void Remove(size_t hole)
+    D9_HOT void Remove(size_t hole)
     {
         m_hot[hole].address = nullptr;
         m_count--;
@@ -230,7 +233,8 @@ void Count(int mode, int delta)
 
 // Releases a block of the given family: logs a null pointer, refuses an
 // unregistered one, and returns the memory to the heap when it is to be freed.
-void Release(void* ptr, int mode, bool freeit, const char* what, const char* file, int line, const char* function)
+D9_HOT void Release(void* ptr, int mode, bool freeit, const char* what, const char* file, int line,
+                    const char* function)
 {
     if (!ptr) return LogNull(what, file, line, function);
     int blockmode = mode;
@@ -255,7 +259,7 @@ void Release(void* ptr, int mode, bool freeit, const char* what, const char* fil
         free(ptr);
 }
 
-void* Allocate(size_t size, int mode, const char* file, int line, const char* function)
+D9_HOT void* Allocate(size_t size, int mode, const char* file, int line, const char* function)
 {
     void* ptr = mode == D9_MEM_OBJECT ? ::operator new(size, std::nothrow) : malloc(size ? size : 1);
     if (!ptr) OutOfMemory();
