@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,18 @@ protected:
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         }
+    }
+    // Registers a window class the first time a test asks for it.
+    static bool RegisterOnce(const char* name, WNDPROC proc, HCURSOR cursor = nullptr)
+    {
+        static std::set<std::string> registered;
+        if (!registered.insert(name).second) return true;
+        WNDCLASSEXA wc{};
+        wc.cbSize = sizeof(wc);
+        wc.lpfnWndProc = proc;
+        wc.lpszClassName = name;
+        wc.hCursor = cursor;
+        return RegisterClassExA(&wc) != 0;
     }
     HWND Track(HWND w)
     {

@@ -25,15 +25,7 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        static bool registered = false;
-        if (!registered) {
-            WNDCLASSEXA wc{};
-            wc.cbSize = sizeof(wc);
-            wc.lpfnWndProc = Parent;
-            wc.lpszClassName = "ControlParent";
-            ASSERT_NE(RegisterClassExA(&wc), 0);
-            registered = true;
-        }
+        ASSERT_TRUE(RegisterOnce("ControlParent", Parent));
         g_changes = 0;
         g_ctlColorFrom = nullptr;
         g_editBrush = nullptr;

@@ -52,16 +52,7 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        static bool registered = false;
-        if (!registered) {
-            WNDCLASSEXA wc{};
-            wc.cbSize = sizeof(wc);
-            wc.lpfnWndProc = Recorder;
-            wc.lpszClassName = "Recorder";
-            wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-            ASSERT_NE(RegisterClassExA(&wc), 0);
-            registered = true;
-        }
+        ASSERT_TRUE(RegisterOnce("Recorder", Recorder, LoadCursorA(nullptr, IDC_ARROW)));
         g_log.clear();
         g_names.clear();
         g_createResult = 0;
