@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -20,7 +21,7 @@ namespace {
 enum d9MemMode { D9_MEM_BUFFER = 0, D9_MEM_OBJECT = 1 };
 
 struct D9_MemBlock {
-    void* address; // null marks a free slot of the registry
+    void* address;
     int size;
     int mode;
     int line;
@@ -28,95 +29,96 @@ struct D9_MemBlock {
     const char* function;
 };
 
+#define D9_COLD __attribute__((cold, noinline))
+
 // The registry: an open-addressing table keyed by block address, linear
-// probing, never more than half full, deletions by backward shift. A slot is
-// split in two parallel arrays: what a release needs (address, size, mode) in
-// a compact hot array, the origin in a cold one read only by reports and
-// complaints. Its memory comes from the plain allocator, so the tracker never
-// tracks itself.
+// probing, with removed slots marked rather than emptied. Heap blocks are
+// at least 2-aligned, so a slot's key carries the family in its low bit;
+// one 32-byte slot holds everything about a block, so registering or
+// releasing a block touches a single cache line. Live and removed slots
+// together never fill more than half the table; when they would, the table
+// is rebuilt, and doubled until the live blocks fill less than 3/8 of it.
+// Its memory comes from the plain allocator, so the tracker never tracks
+// itself.
 class d9MemRegistry {
 public:
     static constexpr size_t kNone = ~(size_t)0;
 
-    bool Create() { return Allocate(1024); }
+    bool Create() { return Rebuild(1024); }
 
     void Destroy()
     {
-        free(m_hot);
-        free(m_cold);
-        m_hot = nullptr;
-        m_cold = nullptr;
+        free(m_slots);
+        m_slots = nullptr;
+        m_mask = 0;
+        m_limit = 0;
         m_count = 0;
+        m_used = 0;
     }
 
-    bool Exists() const { return m_hot != nullptr; }
+    bool Exists() const { return m_slots != nullptr; }
     int Count() const { return m_count; }
 
     // False only when the table cannot grow; the block then goes unrecorded.
+    // The newest block always takes its home slot: the members of the run
+    // from there to the first free (empty or removed) slot move one slot on,
+    // which keeps each within its probe run. Most blocks are released soon
+    // after they are allocated, and are then found at the first probe.
     D9_HOT bool Add(void* address, int size, int mode, const char* file, int line, const char* function)
     {
-        if ((size_t)(m_count + 1) * 2 > m_mask + 1 && !Grow()) return false;
-        size_t i = Home(address);
-        while (m_hot[i].address) i = (i + 1) & m_mask;
-        m_hot[i] = Hot{address, size, mode};
-        m_cold[i] = Cold{file, function, line};
+        if (m_used >= m_limit && !Rebuild(m_mask + 1)) return false;
+        size_t home = Home(address), i = home;
+        while (m_slots[i].key > kRemoved) i = Next(i);
+        m_used += m_slots[i].key == kEmpty;
+        for (; i != home; i = Prev(i)) m_slots[i] = m_slots[Prev(i)];
+        m_slots[home] = Slot{(uintptr_t)address | (uintptr_t)mode, size, line, file, function};
         m_count++;
         return true;
     }
 
-    // What a release needs: the block's size and family.
-    int Size(size_t i) const { return m_hot[i].size; }
-    int Mode(size_t i) const { return m_hot[i].mode; }
-
     D9_HOT size_t Find(const void* address) const
     {
-        for (size_t i = Home(address);; i = (i + 1) & m_mask) {
-            if (m_hot[i].address == address) return i;
-            if (!m_hot[i].address) return kNone;
+        for (size_t i = Home(address);; i = Next(i)) {
+            if (Holds(i, address)) return i;
+            if (m_slots[i].key == kEmpty) return kNone;
         }
     }
+
+    // What a release needs: the block's size and family.
+    int Size(size_t i) const { return m_slots[i].size; }
+    int Mode(size_t i) const { return (int)(m_slots[i].key & kModeBit); }
 
     D9_MemBlock Get(size_t i) const
     {
-        return D9_MemBlock{m_hot[i].address, m_hot[i].size, m_hot[i].mode, m_cold[i].line, m_cold[i].file,
-                           m_cold[i].function};
+        const Slot& s = m_slots[i];
+        return D9_MemBlock{(void*)(s.key & ~kModeBit), s.size, Mode(i), s.line, s.file, s.function};
     }
 
-    D9_HOT void Remove(size_t hole)
+    D9_HOT void Remove(size_t i)
     {
-        m_hot[hole].address = nullptr;
+        m_slots[i].key = kRemoved;
         m_count--;
-        // Pull later members of the probe run back over the hole, so a
-        // lookup never stops early at it.
-        for (size_t i = (hole + 1) & m_mask; m_hot[i].address; i = (i + 1) & m_mask) {
-            size_t home = Home(m_hot[i].address);
-            if (((i - home) & m_mask) >= ((i - hole) & m_mask)) {
-                m_hot[hole] = m_hot[i];
-                m_cold[hole] = m_cold[i];
-                m_hot[i].address = nullptr;
-                hole = i;
-            }
-        }
     }
 
     template <class Fn>
     void ForEach(Fn fn) const
     {
-        if (!m_hot) return;
-        for (size_t i = 0; i <= m_mask; i++)
-            if (m_hot[i].address) fn(Get(i));
+        for (size_t i = 0; m_slots && i <= m_mask; i++)
+            if (m_slots[i].key > kRemoved) fn(Get(i));
     }
 
 private:
-    struct Hot {
-        void* address; // null marks a free slot
+    static constexpr uintptr_t kEmpty = 0;
+    static constexpr uintptr_t kRemoved = 1; // no block lives at address 0
+    static constexpr uintptr_t kModeBit = 1;
+    static_assert(alignof(std::max_align_t) >= 2, "the family bit needs aligned heap blocks");
+
+    struct Slot {
+        uintptr_t key; // address | family, or kEmpty, or kRemoved
         int size;
-        int mode;
-    };
-    struct Cold {
+        int line;
         const char* file;
         const char* function;
-        int line;
     };
 
     size_t Home(const void* address) const
@@ -127,66 +129,46 @@ private:
         return (size_t)((uintptr_t)address >> 4) & m_mask;
     }
 
-    bool Allocate(size_t slots)
+    size_t Next(size_t i) const { return (i + 1) & m_mask; }
+    size_t Prev(size_t i) const { return (i - 1) & m_mask; }
+    bool Holds(size_t i, const void* address) const { return (m_slots[i].key & ~kModeBit) == (uintptr_t)address; }
+
+    // Moves the live blocks into a table of at least the given size,
+    // dropping the removed slots.
+    D9_COLD bool Rebuild(size_t slots)
     {
-        Hot* hot = static_cast<Hot*>(calloc(slots, sizeof(Hot)));
-        Cold* cold = static_cast<Cold*>(calloc(slots, sizeof(Cold)));
-        if (!hot || !cold) {
-            free(hot);
-            free(cold);
-            return false;
-        }
-        m_hot = hot;
-        m_cold = cold;
+        while ((size_t)m_count * 8 >= slots * 3) slots *= 2;
+        Slot* fresh = static_cast<Slot*>(calloc(slots, sizeof(Slot)));
+        if (!fresh) return false;
+        Slot* old = m_slots;
+        size_t oldslots = old ? m_mask + 1 : 0;
+        m_slots = fresh;
         m_mask = slots - 1;
-        m_count = 0;
+        m_limit = slots / 2;
+        m_used = 0;
+        for (size_t i = 0; i < oldslots; i++) {
+            if (old[i].key <= kRemoved) continue;
+            size_t j = Home((void*)(old[i].key & ~kModeBit));
+            while (m_slots[j].key != kEmpty) j = Next(j);
+            m_slots[j] = old[i];
+            m_used++;
+        }
+        free(old);
         return true;
     }
 
-    bool Grow()
-    {
-        Hot* oldhot = m_hot;
-        Cold* oldcold = m_cold;
-        size_t oldslots = m_mask + 1;
-        if (!Allocate(oldslots * 2)) return false;
-        for (size_t i = 0; i < oldslots; i++)
-            if (oldhot[i].address)
-                Add(oldhot[i].address, oldhot[i].size, oldhot[i].mode, oldcold[i].file, oldcold[i].line,
-                    oldcold[i].function);
-        free(oldhot);
-        free(oldcold);
-        return true;
-    }
-
-    Hot* m_hot = nullptr;
-    Cold* m_cold = nullptr;
+    Slot* m_slots = nullptr;
     size_t m_mask = 0;
-    int m_count = 0;
+    size_t m_used = 0;  // live and removed slots
+    size_t m_limit = 0; // the most m_used may reach
+    int m_count = 0;    // live slots
 };
 
 // A binary semaphore: a wait gives up after 2000 ms and the operation then
-// goes on unguarded, as a stuck owner must not hang the program. While the
-// process has a single thread nobody can race for it, and it is not taken:
-// a second thread can only be started by the one thread, never from inside
-// the tracker.
+// goes on unguarded, as a stuck owner must not hang the program.
 class d9MemSemaphore {
 public:
-    class Scope {
-    public:
-        explicit Scope(d9MemSemaphore& s) : m_sem(s), m_owned(!plat_SingleThreaded() && s.Wait()) {}
-        ~Scope()
-        {
-            if (m_owned) m_sem.m_busy.store(false, std::memory_order_release);
-        }
-
-    private:
-        d9MemSemaphore& m_sem;
-        bool m_owned;
-    };
-
-private:
-    bool TryTake() { return !m_busy.exchange(true, std::memory_order_acquire); }
-    bool Wait()
+    D9_COLD bool Wait()
     {
         if (TryTake()) return true;
         DWORD start = GetTickCount();
@@ -196,14 +178,42 @@ private:
         }
         return false;
     }
+    void Post() { m_busy.store(false, std::memory_order_release); }
+
+private:
+    bool TryTake() { return !m_busy.exchange(true, std::memory_order_acquire); }
     std::atomic<bool> m_busy{false};
 };
 
 d9MemRegistry g_registry;
 d9MemSemaphore g_semaphore;
-d9MemCounters g_count{};
 
-#define D9_COLD __attribute__((cold, noinline))
+// Holds the semaphore for a scope. While the process has a single thread
+// nobody can race for it, and it is not taken: a second thread can only be
+// started by the one thread, never from inside the tracker.
+class d9MemLock {
+public:
+    d9MemLock() : m_owned(!plat_SingleThreaded() && g_semaphore.Wait()) {}
+    ~d9MemLock()
+    {
+        if (m_owned) g_semaphore.Post();
+    }
+    d9MemLock(const d9MemLock&) = delete;
+    d9MemLock& operator=(const d9MemLock&) = delete;
+
+private:
+    bool m_owned;
+};
+
+// The counters by family (D9_MEM_BUFFER, D9_MEM_OBJECT), so the hot paths
+// index rather than branch.
+struct d9MemCount {
+    int total;
+    int peak;
+    int bytes[2];
+    int allocs[2];   // malloc, new
+    int releases[2]; // free, delete
+} g_count{};
 
 D9_COLD void LogMismatch(const D9_MemBlock& block, int wantmode, const char* file, int line, const char* function)
 {
@@ -228,46 +238,101 @@ D9_COLD void LogNull(const char* what, const char* file, int line, const char* f
 void Count(int mode, int delta)
 {
     g_count.total += delta;
-    (mode == D9_MEM_OBJECT ? g_count.objects : g_count.buffers) += delta;
+    g_count.bytes[mode] += delta;
+}
+
+// Hands a block back to the heap through the deallocator of its family.
+void Deallocate(void* ptr, int mode)
+{
+    if (mode == D9_MEM_OBJECT)
+        ::operator delete(ptr);
+    else
+        free(ptr);
+}
+
+// realloc for an object's memory: a fresh buffer takes the contents, and
+// the object's memory goes back through operator delete, so the two heaps
+// are never mixed.
+D9_COLD void* Reallocate(void* object, int oldsize, size_t size)
+{
+    void* fresh = malloc(size ? size : 1);
+    if (!fresh) return nullptr;
+    memcpy(fresh, object, std::min((size_t)oldsize, size));
+    ::operator delete(object);
+    return fresh;
+}
+
+// Drops a registered block from the registry and from its family's bytes.
+D9_HOT void Forget(size_t slot)
+{
+    Count(g_registry.Mode(slot), -g_registry.Size(slot));
+    g_registry.Remove(slot);
 }
 
 // Releases a block of the given family: logs a null pointer, refuses an
 // unregistered one, and returns the memory to the heap when it is to be freed.
-D9_HOT void Release(void* ptr, int mode, bool freeit, const char* what, const char* file, int line,
-                    const char* function)
+__attribute__((noinline)) void ReleaseChecked(void* ptr, int mode, bool freeit, const char* what, const char* file,
+                                              int line, const char* function)
 {
     if (!ptr) return LogNull(what, file, line, function);
     int blockmode = mode;
     {
-        d9MemSemaphore::Scope lock(g_semaphore);
-        int size = 0;
+        d9MemLock lock;
         if (g_registry.Exists()) {
             size_t slot = g_registry.Find(ptr);
             if (slot == d9MemRegistry::kNone) return LogUnregistered(file, line, function);
-            size = g_registry.Size(slot);
             blockmode = g_registry.Mode(slot);
             if (blockmode != mode) LogMismatch(g_registry.Get(slot), mode, file, line, function);
-            g_registry.Remove(slot);
+            Forget(slot);
         }
-        Count(blockmode, -size);
-        (mode == D9_MEM_OBJECT ? g_count.delete_calls : g_count.free_calls)++;
+        g_count.releases[mode]++;
     }
-    if (!freeit) return;
-    if (blockmode == D9_MEM_OBJECT)
-        ::operator delete(ptr);
-    else
-        free(ptr);
+    if (freeit) Deallocate(ptr, blockmode);
+}
+
+// The common case of a release, a registered block of the expected family
+// while the process has one thread, needs neither the lock nor a log and is
+// handled inline; anything else takes the checked path.
+D9_HOT void Release(void* ptr, int mode, bool freeit, const char* what, const char* file, int line,
+                    const char* function)
+{
+    if (ptr && plat_SingleThreaded() && g_registry.Exists()) {
+        size_t slot = g_registry.Find(ptr);
+        if (slot != d9MemRegistry::kNone && g_registry.Mode(slot) == mode) {
+            Forget(slot);
+            g_count.releases[mode]++;
+            if (freeit) Deallocate(ptr, mode);
+            return;
+        }
+    }
+    ReleaseChecked(ptr, mode, freeit, what, file, line, function);
+}
+
+// Registers a fresh block and counts it.
+D9_HOT void Record(void* ptr, size_t size, int mode, const char* file, int line, const char* function)
+{
+    if (g_registry.Exists()) g_registry.Add(ptr, (int)size, mode, file, line, function);
+    Count(mode, (int)size);
+    if (g_count.total >= g_count.peak) g_count.peak = g_count.total;
+    g_count.allocs[mode]++;
+}
+
+// The same under the lock, once the process has more than one thread.
+__attribute__((noinline)) void RecordLocked(void* ptr, size_t size, int mode, const char* file, int line,
+                                            const char* function)
+{
+    d9MemLock lock;
+    Record(ptr, size, mode, file, line, function);
 }
 
 D9_HOT void* Allocate(size_t size, int mode, const char* file, int line, const char* function)
 {
     void* ptr = mode == D9_MEM_OBJECT ? ::operator new(size, std::nothrow) : malloc(size ? size : 1);
     if (!ptr) OutOfMemory();
-    d9MemSemaphore::Scope lock(g_semaphore);
-    if (g_registry.Exists()) g_registry.Add(ptr, (int)size, mode, file, line, function);
-    Count(mode, (int)size);
-    if (g_count.total >= g_count.peak) g_count.peak = g_count.total;
-    (mode == D9_MEM_OBJECT ? g_count.new_calls : g_count.malloc_calls)++;
+    if (plat_SingleThreaded())
+        Record(ptr, size, mode, file, line, function);
+    else
+        RecordLocked(ptr, size, mode, file, line, function);
     return ptr;
 }
 
@@ -286,17 +351,22 @@ const char* g_dash = "----------------------------------------------------------
 
 void D9_MemInit()
 {
-    d9MemSemaphore::Scope lock(g_semaphore);
+    d9MemLock lock;
     if (!g_registry.Exists()) g_registry.Create();
 }
 
 void D9_MemDone()
 {
-    d9MemSemaphore::Scope lock(g_semaphore);
+    d9MemLock lock;
     g_registry.Destroy();
 }
 
-d9MemCounters D9_MemCounters() { return g_count; }
+d9MemCounters D9_MemCounters()
+{
+    const d9MemCount& c = g_count;
+    return d9MemCounters{c.total,     c.peak,      c.bytes[D9_MEM_BUFFER], c.bytes[D9_MEM_OBJECT], c.allocs[D9_MEM_BUFFER],
+                         c.releases[D9_MEM_BUFFER], c.allocs[D9_MEM_OBJECT], c.releases[D9_MEM_OBJECT]};
+}
 int D9_MemBlockCount() { return g_registry.Count(); }
 
 void* D9_Malloc(size_t size, const char* file, int line, const char* function)
@@ -315,7 +385,7 @@ void* D9_Realloc(void* ptr, size_t size, const char* file, int line, const char*
 {
     void* fresh;
     {
-        d9MemSemaphore::Scope lock(g_semaphore);
+        d9MemLock lock;
         D9_MemBlock old{};
         if (ptr && g_registry.Exists()) {
             size_t slot = g_registry.Find(ptr);
@@ -327,14 +397,17 @@ void* D9_Realloc(void* ptr, size_t size, const char* file, int line, const char*
             if (old.mode != D9_MEM_BUFFER) LogMismatch(old, D9_MEM_BUFFER, file, line, function);
             g_registry.Remove(slot);
         }
-        fresh = ptr ? realloc(ptr, size ? size : 1) : malloc(size ? size : 1);
+        fresh = old.mode == D9_MEM_OBJECT ? Reallocate(ptr, old.size, size)
+                : ptr                     ? realloc(ptr, size ? size : 1)
+                                          : malloc(size ? size : 1);
         if (!fresh) {
             // The old block stays allocated and registered.
             if (old.address) g_registry.Add(old.address, old.size, old.mode, old.file, old.line, old.function);
         } else {
             if (g_registry.Exists()) g_registry.Add(fresh, (int)size, D9_MEM_BUFFER, file, line, function);
-            Count(D9_MEM_BUFFER, (int)size - old.size);
-            if (!ptr) g_count.malloc_calls++;
+            Count(old.mode, -old.size);
+            Count(D9_MEM_BUFFER, (int)size);
+            if (!ptr) g_count.allocs[D9_MEM_BUFFER]++;
         }
     }
     if (!fresh) OutOfMemory();
@@ -387,10 +460,10 @@ void D9_MemReport(int detailed)
         }
         free(blocks);
         D9_Log(D9_LOG_DBG, "%s", g_dash);
-        D9_Log(D9_LOG_DBG, "size             = %d = %d (malloc) + %d (new)\n", g_count.total, g_count.buffers,
-               g_count.objects);
-        D9_Log(D9_LOG_DBG, "calls            = %d (malloc) / %d (free)\n", g_count.malloc_calls, g_count.free_calls);
-        D9_Log(D9_LOG_DBG, "calls            = %d (new) / %d (delete)\n", g_count.new_calls, g_count.delete_calls);
+        d9MemCounters c = D9_MemCounters();
+        D9_Log(D9_LOG_DBG, "size             = %d = %d (malloc) + %d (new)\n", c.total, c.buffers, c.objects);
+        D9_Log(D9_LOG_DBG, "calls            = %d (malloc) / %d (free)\n", c.malloc_calls, c.free_calls);
+        D9_Log(D9_LOG_DBG, "calls            = %d (new) / %d (delete)\n", c.new_calls, c.delete_calls);
     }
     if (n > 0) {
         D9_Log(D9_LOG_DBG, "%s", g_dash);

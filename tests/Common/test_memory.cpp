@@ -117,6 +117,15 @@ TEST_F(Memory, WrongFamilyIsLoggedAndReleased)
                           "TRACK:[cN::Make; 3; n.cpp] size=24, mode=1\n");
     EXPECT_EQ(D9_MemBlockCount(), 0);
     EXPECT_EQ(Delta().total, 0);
+    EXPECT_EQ(Delta().objects, 0);
+
+    // A realloc moves an object's bytes over to the buffers.
+    obj = D9_New(24, D9_HERE);
+    void* grown = D9_Realloc(obj, 40, D9_HERE);
+    EXPECT_EQ(Delta().objects, 0);
+    EXPECT_EQ(Delta().buffers, 40);
+    D9_Free(grown, D9_HERE);
+    EXPECT_EQ(Delta().total, 0);
 }
 
 TEST_F(Memory, ThrowingConstructorGivesItsMemoryBack)
@@ -138,6 +147,38 @@ TEST_F(Memory, ManyBlocksAreFoundInAnyOrder)
     for (size_t i = 0; i < blocks.size(); i += 2) D9_Free(blocks[i], D9_HERE);
     for (size_t i = 0; i < blocks.size(); i += 2) blocks[i] = D9_Malloc(64, D9_HERE);
     for (void* b : blocks) D9_Free(b, D9_HERE);
+    EXPECT_EQ(D9_MemBlockCount(), 0);
+    EXPECT_EQ(Delta().total, 0);
+    EXPECT_EQ(log.Text(), "") << "every release found its block";
+}
+
+// Long churn: released slots are reused, newcomers push older blocks along
+// their probe runs, and the table is rebuilt many times over. Every release
+// must still find its own block, with its own size.
+TEST_F(Memory, ChurnFindsEveryBlockWithItsSize)
+{
+    LogCapture log;
+    std::mt19937 rng(5);
+    std::vector<std::pair<void*, int>> live;
+    long long bytes = 0;
+    for (int i = 0; i < 3000; i++) {
+        int size = 1 + (int)(rng() % 300);
+        live.emplace_back(D9_Malloc(size, D9_HERE), size);
+        bytes += size;
+    }
+    for (int i = 0; i < 200000; i++) {
+        auto& [block, size] = live[rng() % live.size()];
+        D9_Free(block, D9_HERE);
+        bytes -= size;
+        size = 1 + (int)(rng() % 300);
+        block = D9_Malloc(size, D9_HERE);
+        bytes += size;
+        if (i % 1000 == 0) {
+            ASSERT_EQ(Delta().buffers, bytes) << "after " << i << " replacements";
+        }
+    }
+    EXPECT_EQ(D9_MemBlockCount(), 3000);
+    for (auto& [block, size] : live) D9_Free(block, D9_HERE);
     EXPECT_EQ(D9_MemBlockCount(), 0);
     EXPECT_EQ(Delta().total, 0);
     EXPECT_EQ(log.Text(), "") << "every release found its block";
