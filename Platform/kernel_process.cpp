@@ -88,9 +88,9 @@ LPSTR GetCommandLineA()
             std::string arg = raw.substr(start, end - start);
             if (start == 0) {
                 // The program name knows no escapes: it is only quoted.
-                joined = arg.find_first_of(" \t") == std::string::npos ? arg : "\"" + arg + "\"";
+                joined = arg.find_first_of(" \t") == std::string::npos ? arg : std::string("\"") + arg + "\"";
             } else {
-                joined += " " + plat_QuoteArgument(arg);
+                joined.append(" ").append(plat_QuoteArgument(arg));
             }
         }
         return joined;

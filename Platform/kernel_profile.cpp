@@ -384,7 +384,7 @@ bool ApplyWrite(IniText& ini, std::string_view section, LPCSTR key, LPCSTR value
     }
 
     EndLineBefore(lines, lines.size());
-    lines.push_back(MakeLine("[" + std::string(section) + "]"));
+    lines.push_back(MakeLine(std::string("[").append(section).append("]")));
     lines.push_back(MakeLine(keyText));
     return true;
 }
