@@ -15,8 +15,10 @@
 
 namespace {
 
-// The allocation paths are inlined whole into the public entry points.
+// The allocation paths are inlined whole into the public entry points; logs
+// and other rare paths stay out of their way.
 #define D9_HOT inline __attribute__((always_inline))
+#define D9_COLD __attribute__((cold, noinline))
 
 enum d9MemMode { D9_MEM_BUFFER = 0, D9_MEM_OBJECT = 1 };
 
@@ -28,8 +30,6 @@ struct D9_MemBlock {
     const char* file;
     const char* function;
 };
-
-#define D9_COLD __attribute__((cold, noinline))
 
 // The registry: an open-addressing table keyed by block address, linear
 // probing, with removed slots marked rather than emptied. Heap blocks are
@@ -329,6 +329,7 @@ D9_HOT void* Allocate(size_t size, int mode, const char* file, int line, const c
 {
     void* ptr = mode == D9_MEM_OBJECT ? ::operator new(size, std::nothrow) : malloc(size ? size : 1);
     if (!ptr) OutOfMemory();
+    // The common path carries no lock object, as it would never take it.
     if (plat_SingleThreaded())
         Record(ptr, size, mode, file, line, function);
     else
