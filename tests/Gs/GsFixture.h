@@ -13,6 +13,7 @@
 #include "Engine/Common/D9Memory.h"
 #include "Engine/Gs/gs.h"
 #include "Platform/w32.h"
+#include "tests/Gs/StringValue.h"
 #include "tests/support/LogCapture.h"
 
 struct gsLine {
@@ -23,16 +24,7 @@ struct gsLine {
 class GsFixture : public ::testing::Test {
 public:
     // A new string value holding a copy of text.
-    static gsObj Str(const char* text)
-    {
-        gsObj view{};
-        view.type = GS_STR;
-        view.s = const_cast<char*>(text);
-        view.size = gs_strsize(text);
-        gsObj copy;
-        gso_strcpy(&copy, &view);
-        return copy;
-    }
+    static gsObj Str(const char* text) { return gsTestString(text); }
 
 protected:
     void SetUp() override

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/Gs/GsRuntime.h"
+#include "tests/Gs/StringValue.h"
 #include "Platform/w32.h"
 #include "tests/support/TempFolder.h"
 
@@ -26,16 +27,7 @@ protected:
     static gsObj Flt(float f) { return gso_flt(f); }
     static gsObj Ptr(void* p) { return gso_ptr(p); }
     static gsObj Ref(gsObj* target) { return gso_ref(target); }
-    static gsObj Text(const char* text)
-    {
-        gsObj view{};
-        view.type = GS_STR;
-        view.s = const_cast<char*>(text);
-        view.size = gs_strsize(text);
-        gsObj copy;
-        gso_strcpy(&copy, &view);
-        return copy;
-    }
+    static gsObj Text(const char* text) { return gsTestString(text); }
 
     // Calls the function name (native or script) with args, which the stack
     // takes over; its result is left in m_result. The status of the run.
