@@ -438,55 +438,46 @@ HPEN CreatePen(int style, int width, COLORREF color)
     return AddObject(p);
 }
 
+namespace {
+
+// The DC attribute setters give the old value, the getters the value; both
+// give `fail` for an unknown DC, and a setter also for a value it refuses.
+template <class T>
+T SwapAttribute(HDC hdc, T DC::*field, T value, bool accepted, T fail)
+{
+    DC* dc = FindDC(hdc);
+    if (!dc || !accepted) return fail;
+    T old = dc->*field;
+    dc->*field = value;
+    return old;
+}
+
+template <class T>
+T ReadAttribute(HDC hdc, T DC::*field, T fail)
+{
+    DC* dc = FindDC(hdc);
+    return dc ? dc->*field : fail;
+}
+
+} // namespace
+
 int SetBkMode(HDC hdc, int mode)
 {
-    DC* dc = FindDC(hdc);
-    if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
-    int old = dc->bkMode;
-    dc->bkMode = mode;
-    return old;
+    return SwapAttribute(hdc, &DC::bkMode, mode, mode == TRANSPARENT || mode == OPAQUE, 0);
 }
-int GetBkMode(HDC hdc)
-{
-    DC* dc = FindDC(hdc);
-    return dc ? dc->bkMode : 0;
-}
+int GetBkMode(HDC hdc) { return ReadAttribute(hdc, &DC::bkMode, 0); }
 COLORREF SetBkColor(HDC hdc, COLORREF color)
 {
-    DC* dc = FindDC(hdc);
-    if (!dc) return CLR_INVALID;
-    COLORREF old = dc->bkColor;
-    dc->bkColor = color & 0xFFFFFF;
-    return old;
+    return SwapAttribute(hdc, &DC::bkColor, color & 0xFFFFFF, true, CLR_INVALID);
 }
-COLORREF GetBkColor(HDC hdc)
-{
-    DC* dc = FindDC(hdc);
-    return dc ? dc->bkColor : CLR_INVALID;
-}
+COLORREF GetBkColor(HDC hdc) { return ReadAttribute(hdc, &DC::bkColor, CLR_INVALID); }
 COLORREF SetTextColor(HDC hdc, COLORREF color)
 {
-    DC* dc = FindDC(hdc);
-    if (!dc) return CLR_INVALID;
-    COLORREF old = dc->textColor;
-    dc->textColor = color & 0xFFFFFF;
-    return old;
+    return SwapAttribute(hdc, &DC::textColor, color & 0xFFFFFF, true, CLR_INVALID);
 }
-COLORREF GetTextColor(HDC hdc)
-{
-    DC* dc = FindDC(hdc);
-    return dc ? dc->textColor : CLR_INVALID;
-}
+COLORREF GetTextColor(HDC hdc) { return ReadAttribute(hdc, &DC::textColor, CLR_INVALID); }
 int SetStretchBltMode(HDC hdc, int mode)
 {
-    DC* dc = FindDC(hdc);
-    if (!dc || mode < BLACKONWHITE || mode > HALFTONE) return 0;
-    int old = dc->stretchMode;
-    dc->stretchMode = mode;
-    return old;
+    return SwapAttribute(hdc, &DC::stretchMode, mode, mode >= BLACKONWHITE && mode <= HALFTONE, 0);
 }
-int GetStretchBltMode(HDC hdc)
-{
-    DC* dc = FindDC(hdc);
-    return dc ? dc->stretchMode : 0;
-}
+int GetStretchBltMode(HDC hdc) { return ReadAttribute(hdc, &DC::stretchMode, 0); }

@@ -189,6 +189,29 @@ TEST_F(GdiDraw, StaleHandlesAreRefused)
     DeleteObject(again);
 }
 
+TEST_F(GdiDraw, DcAttributesGiveTheOldValueAndRefuseBadOnes)
+{
+    MemoryPicture pic(1, 1, kWhite);
+    HDC dc = pic.dc();
+    EXPECT_EQ(SetBkMode(dc, TRANSPARENT), OPAQUE);
+    EXPECT_EQ(SetBkMode(dc, 7), 0) << "an unknown mode is refused";
+    EXPECT_EQ(GetBkMode(dc), TRANSPARENT);
+    EXPECT_EQ(SetStretchBltMode(dc, HALFTONE), BLACKONWHITE);
+    EXPECT_EQ(SetStretchBltMode(dc, HALFTONE + 1), 0);
+    EXPECT_EQ(GetStretchBltMode(dc), HALFTONE);
+    EXPECT_EQ(SetBkColor(dc, 0xFF00FF00), kWhite);
+    EXPECT_EQ(GetBkColor(dc), 0x0000FF00u) << "the top byte is dropped";
+    EXPECT_EQ(SetTextColor(dc, kRed), 0u);
+    EXPECT_EQ(GetTextColor(dc), kRed);
+
+    HDC stale = (HDC)(uintptr_t)0x7FFF0;
+    EXPECT_EQ(SetBkMode(stale, OPAQUE), 0);
+    EXPECT_EQ(GetBkMode(stale), 0);
+    EXPECT_EQ(SetBkColor(stale, kRed), CLR_INVALID);
+    EXPECT_EQ(GetTextColor(stale), CLR_INVALID);
+    EXPECT_EQ(GetStretchBltMode(stale), 0);
+}
+
 TEST_F(GdiDraw, RegionsCombineIntoBands)
 {
     HRGN a = CreateRectRgn(0, 0, 10, 10);
