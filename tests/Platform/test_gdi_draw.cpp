@@ -204,7 +204,8 @@ TEST_F(GdiDraw, DcAttributesGiveTheOldValueAndRefuseBadOnes)
     EXPECT_EQ(SetTextColor(dc, kRed), 0u);
     EXPECT_EQ(GetTextColor(dc), kRed);
 
-    HDC stale = (HDC)(uintptr_t)0x7FFF0;
+    HDC stale = CreateCompatibleDC(nullptr);
+    DeleteDC(stale);
     EXPECT_EQ(SetBkMode(stale, OPAQUE), 0);
     EXPECT_EQ(GetBkMode(stale), 0);
     EXPECT_EQ(SetBkColor(stale, kRed), CLR_INVALID);
