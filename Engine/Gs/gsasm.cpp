@@ -5,6 +5,7 @@
 #include "Engine/Common/D9Guard.h"
 #include "Engine/Common/D9Memory.h"
 #include "Engine/Gs/gserror.h"
+#include "Engine/Gs/gsutil.h"
 
 namespace {
 
@@ -80,6 +81,15 @@ void gso_strcpy(gsObj* dst, const gsObj* a)
     gso_strnew(&copy, a->type == GS_STR ? a->size : 0);
     if (copy.s && a->s) memcpy(copy.s, a->s, (size_t)a->size);
     *dst = copy;
+}
+
+void gso_strset(gsObj* dst, const char* text)
+{
+    gsObj view{};
+    view.type = GS_STR;
+    view.s = const_cast<char*>(text);
+    view.size = gs_strsize(text);
+    gso_strcpy(dst, &view);
 }
 
 void gso_tabnew(gsObj* dst, int n)

@@ -61,6 +61,8 @@ inline void gso_del(gsObj* a)
 gsObj* gso_copy(gsObj* dst, const gsObj* src);
 void gso_strnew(gsObj* dst, int n);
 void gso_strcpy(gsObj* dst, const gsObj* a);
+// A new string value holding a copy of text; the void string for null.
+void gso_strset(gsObj* dst, const char* text);
 void gso_tabnew(gsObj* dst, int n);
 void gso_tabcpy(gsObj* dst, const gsObj* a);
 gsObj* gso_tabget(const gsObj* a, int i);

@@ -39,15 +39,6 @@ bool OneConversion(const char* fmt, const char* kinds, bool printing)
     return conversions == 1;
 }
 
-void MakeString(gsObj* dst, const char* text)
-{
-    gsObj s{};
-    s.type = GS_STR;
-    s.s = const_cast<char*>(text);
-    s.size = gs_strsize(text);
-    gso_strcpy(dst, &s);
-}
-
 void VoidString(gsObj* dst)
 {
     *dst = gsObj{};
@@ -71,7 +62,7 @@ void FromInt(gsObj* dst, int32_t i, int type, const char* fmt)
         if (fmt && !OneConversion(fmt, kIntPrint, true)) return VoidString(dst);
         char text[128];
         snprintf(text, sizeof(text), fmt ? fmt : "%i", i);
-        return MakeString(dst, text);
+        return gso_strset(dst, text);
     }
     default: *dst = gsObj{}; return;
     }
@@ -85,7 +76,7 @@ void FromFlt(gsObj* dst, float f, int type, const char* fmt)
         if (fmt && !OneConversion(fmt, kFltPrint, true)) return VoidString(dst);
         char text[128];
         snprintf(text, sizeof(text), fmt ? fmt : "%f", (double)f);
-        return MakeString(dst, text);
+        return gso_strset(dst, text);
     }
     default: *dst = gsObj{}; return;
     }

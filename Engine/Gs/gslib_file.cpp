@@ -385,12 +385,8 @@ int gsIniGetStr(gsVM* vm)
             GetPrivateProfileStringA(section, key, "", value, sizeof(value), file);
         int r = value[0] != 0;
         if (r) {
-            gsObj text{};
-            text.type = GS_STR;
-            text.s = value;
-            text.size = (int)strlen(value) + 1;
             gso_del(target);
-            gso_strcpy(target, &text);
+            gso_strset(target, value);
         }
         gs_pushint(vm, r);
         return 1;

@@ -70,12 +70,8 @@ void gs_pushint(gsVM* vm, int v) { vm->Push(gso_int(v)); }
 
 void gs_pushstr(gsVM* vm, const char* s)
 {
-    gsObj text{};
-    text.type = GS_STR;
-    text.s = const_cast<char*>(s);
-    text.size = gs_strsize(s);
     gsObj copy;
-    gso_strcpy(&copy, &text);
+    gso_strset(&copy, s);
     vm->Push(copy);
 }
 

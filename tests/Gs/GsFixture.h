@@ -13,7 +13,6 @@
 #include "Engine/Common/D9Memory.h"
 #include "Engine/Gs/gs.h"
 #include "Platform/w32.h"
-#include "tests/Gs/StringValue.h"
 #include "tests/support/LogCapture.h"
 
 struct gsLine {
@@ -24,7 +23,12 @@ struct gsLine {
 class GsFixture : public ::testing::Test {
 public:
     // A new string value holding a copy of text.
-    static gsObj Str(const char* text) { return gsTestString(text); }
+    static gsObj Str(const char* text)
+    {
+        gsObj s;
+        gso_strset(&s, text);
+        return s;
+    }
 
 protected:
     void SetUp() override

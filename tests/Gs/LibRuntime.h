@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "tests/Gs/GsRuntime.h"
-#include "tests/Gs/StringValue.h"
 #include "Platform/w32.h"
 #include "tests/support/TempFolder.h"
 
@@ -27,7 +26,12 @@ protected:
     static gsObj Flt(float f) { return gso_flt(f); }
     static gsObj Ptr(void* p) { return gso_ptr(p); }
     static gsObj Ref(gsObj* target) { return gso_ref(target); }
-    static gsObj Text(const char* text) { return gsTestString(text); }
+    static gsObj Text(const char* text)
+    {
+        gsObj s;
+        gso_strset(&s, text);
+        return s;
+    }
 
     // Calls the function name (native or script) with args, which the stack
     // takes over; its result is left in m_result. The status of the run.
