@@ -1,14 +1,16 @@
-// Hooks for tests and headless runs of the platform layer.
+// Hooks for tests and headless runs of the platform layer. The message-box
+// hook comes with platform_base; the others with platform_gui.
 #pragma once
 
-// Headless message boxes write caption and text to standard error and answer
-// with the environment variable SETUP_MSGBOX_ANSWER (IDYES, IDNO, IDOK, ...)
-// or, when unset, the first button of the box. A hook set here answers
-// instead; pass null to remove it.
+// Headless message boxes (in a program whose window side shows no windows, or
+// has not started) write caption and text to standard error and answer with
+// the environment variable SETUP_MSGBOX_ANSWER (IDYES, IDNO, IDOK, ...) or,
+// when unset, the first button of the box. A hook set here answers instead;
+// pass null to remove it.
 typedef int (*plat_MessageBoxHook)(const char* text, const char* caption, unsigned type);
 void plat_SetMessageBoxHook(plat_MessageBoxHook hook);
 
-#include "Platform/w32_user.h"
+#include "w32/user32.h"
 
 // Back ends: switch to the headless one, or to X11 on the named display
 // (false when it cannot be opened). Only while no window exists.

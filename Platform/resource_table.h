@@ -1,10 +1,10 @@
 // The table of the executable's resources on Linux. The resource embedder
 // (tools/resembed) writes it as a source file that joins the executable and
 // installs its table before main runs; FindResourceExA and the other resource
-// calls of Platform/w32_resource.h read it.
+// calls of Platform/w32/kernel32.h read it.
 #pragma once
 
-#include "Platform/w32_types.h"
+#include "w32/types.h"
 
 struct plat_Resource {
     const char* type; // upper case, e.g. "FILES"

@@ -1,18 +1,22 @@
 // The one inventory of platform calls: the real Win32 headers on Windows, our
-// own subset on Linux. Nothing else in the tree includes platform headers.
+// own subset on Linux, cut by Win32 area under w32/. Code outside Platform/
+// includes this header and no other of the platform layer.
 #pragma once
 
 #ifdef _WIN32
 #include <windows.h>
 #include <conio.h>
+#include <share.h>
+#include <cstdio>
 #include <typeinfo> // eh.h of mingw-w64 uses std::type_info without including it
 #include <eh.h>
+// Beside the Win32 calls (the Linux one is in w32/kernel32.h).
+BOOL IsProcessSingleThreaded();
 #else
-#include "Platform/w32_types.h"
-#include "Platform/w32_kernel.h"
-#include "Platform/w32_file.h"
-#include "Platform/w32_resource.h"
-#include "Platform/w32_gdi.h"
-#include "Platform/w32_user.h"
-#include "Platform/w32_shell.h"
+#include "w32/types.h"
+#include "w32/kernel32.h"
+#include "w32/crt.h"
+#include "w32/gdi32.h"
+#include "w32/user32.h"
+#include "w32/shell32.h"
 #endif

@@ -5,7 +5,7 @@ set -euo pipefail
 
 build=(cmake ninja-build g++ flex bison pkg-config zlib1g-dev libpng-dev
        libfreetype-dev libfontconfig-dev libx11-dev libxext-dev fonts-liberation)
-test=(googletest libgtest-dev xvfb xdotool unzip zip)
+test=(googletest libgtest-dev xvfb xdotool unzip zip g++-mingw-w64-x86-64 libz-mingw-w64-dev)
 bench=(libbenchmark-dev hyperfine lua5.4 unzip zip valgrind python3)
 fuzz=(clang libclang-rt-14-dev zip)
 

@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "Engine/Common/D9Log.h"
-#include "Platform/platform.h"
 #include "Platform/w32.h"
 
 namespace {
@@ -193,7 +192,7 @@ d9MemSemaphore g_semaphore;
 // started by the one thread, never from inside the tracker.
 class d9MemLock {
 public:
-    d9MemLock() : m_owned(!plat_SingleThreaded() && g_semaphore.Wait()) {}
+    d9MemLock() : m_owned(!IsProcessSingleThreaded() && g_semaphore.Wait()) {}
     ~d9MemLock()
     {
         if (m_owned) g_semaphore.Post();
@@ -296,7 +295,7 @@ __attribute__((noinline)) void ReleaseChecked(void* ptr, int mode, bool freeit, 
 D9_HOT void Release(void* ptr, int mode, bool freeit, const char* what, const char* file, int line,
                     const char* function)
 {
-    if (ptr && plat_SingleThreaded() && g_registry.Exists()) {
+    if (ptr && IsProcessSingleThreaded() && g_registry.Exists()) {
         size_t slot = g_registry.Find(ptr);
         if (slot != d9MemRegistry::kNone && g_registry.Mode(slot) == mode) {
             Forget(slot);
@@ -330,7 +329,7 @@ D9_HOT void* Allocate(size_t size, int mode, const char* file, int line, const c
     void* ptr = mode == D9_MEM_OBJECT ? ::operator new(size, std::nothrow) : malloc(size ? size : 1);
     if (!ptr) OutOfMemory();
     // The common path carries no lock object, as it would never take it.
-    if (plat_SingleThreaded())
+    if (IsProcessSingleThreaded())
         Record(ptr, size, mode, file, line, function);
     else
         RecordLocked(ptr, size, mode, file, line, function);

@@ -1,11 +1,9 @@
 #include "Engine/Files/F9FileDisk.h"
 
 #include <climits>
-#include <string>
 
 #include "Engine/Common/D9Guard.h"
 #include "Engine/Common/D9Memory.h"
-#include "Platform/fs_path.h"
 #include "Platform/w32.h"
 
 f9FileDisk::~f9FileDisk()
@@ -20,11 +18,7 @@ int f9FileDisk::Open(const char* name, int mode)
         if (m_open) Close();
         if (!name) return -1;
         m_mode = mode;
-        bool existing = (mode & 3) == F9_READ || (mode & 3) == F9_READWRITE;
-        std::string path = plat_NativePath(name, existing);
-        // The C library would open a folder for reading, which Windows refuses.
-        if (path.empty() || (existing && (GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY))) return -1;
-        m_file = fopen(path.c_str(), kModes[mode & 3]);
+        m_file = _fsopen(name, kModes[mode & 3], _SH_DENYNO);
         if (!m_file) return -1;
         m_open = 1;
         return 0;

@@ -1,4 +1,4 @@
-#include "Platform/command_line.h"
+#include "kernel/command_line.h"
 #include "Platform/w32.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The message box made of platform windows, which the X11 back end shows;
 // driven here on the headless back end with queued keys.
-#include "Platform/user_window.h"
+#include "user/window.h"
 #include "tests/Platform/GuiTest.h"
 
 namespace {

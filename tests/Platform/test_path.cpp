@@ -1,4 +1,4 @@
-#include "Platform/fs_path.h"
+#include "kernel/fs_path.h"
 #include "Platform/w32.h"
 #include "tests/support/TempFolder.h"
 

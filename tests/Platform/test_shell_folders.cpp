@@ -84,7 +84,7 @@ TEST_F(ShellFolders, FolderPathResultCodes)
 {
     char path[MAX_PATH];
     EXPECT_EQ(SHGetFolderPathA(nullptr, CSIDL_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, path),
-              HRESULT_FROM_WIN32_FILE_NOT_FOUND);
+              HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
     EXPECT_STREQ(path, "");
     EXPECT_EQ(SHGetFolderPathA(nullptr, CSIDL_PROGRAMS | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, path), S_OK);
     EXPECT_EQ(std::string(path), m_home.Path(".local/share/applications"));

@@ -1,4 +1,4 @@
-#include "Platform/platform.h"
+#include "kernel/link_companion.h"
 #include "Platform/w32.h"
 #include "tests/support/TempFolder.h"
 
@@ -8,10 +8,10 @@
 
 namespace {
 
-std::u16string Wide(const std::string& text)
+std::wstring Wide(const std::string& text)
 {
     int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-    std::u16string out(n, u'\0');
+    std::wstring out(n, L'\0');
     MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, out.data(), n);
     out.resize(n - 1);
     return out;
@@ -119,21 +119,21 @@ TEST(ShellLink, DeletingTheLinkFileTakesItsDesktopEntry)
 TEST(CodePages, AnsiBytesSurviveTheRoundTrip)
 {
     const std::string bytes = "caf\xc3\xa9 \x80\x81";
-    std::u16string wide = Wide(bytes);
+    std::wstring wide = Wide(bytes);
     ASSERT_EQ(wide.size(), bytes.size());
-    EXPECT_EQ(wide[6], u'\u20AC') << "0x80 is the euro sign in Windows-1252";
+    EXPECT_EQ(wide[6], L'\u20AC') << "0x80 is the euro sign in Windows-1252";
     char back[32];
     int n = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, back, sizeof(back), nullptr, nullptr);
     EXPECT_EQ(n, (int)bytes.size() + 1);
     EXPECT_EQ(std::string(back), bytes);
-    char16_t utf16[8];
-    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, "\xc3\xa9\xff", 3, (LPWSTR)utf16, 8), 2);
-    EXPECT_EQ(utf16[0], u'\u00e9');
-    EXPECT_EQ(utf16[1], u'\uFFFD');
-    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, "abc", 3, (LPWSTR)utf16, 2), 0) << "too small";
+    WCHAR utf16[8];
+    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, "\xc3\xa9\xff", 3, utf16, 8), 2);
+    EXPECT_EQ(utf16[0], L'\u00e9');
+    EXPECT_EQ(utf16[1], L'\uFFFD');
+    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, "abc", 3, utf16, 2), 0) << "too small";
     BOOL used = FALSE;
-    const char16_t snowman[] = u"\u2603";
-    EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, (LPCWSTR)snowman, 1, back, sizeof(back), nullptr, &used), 1);
+    const WCHAR snowman[] = L"\u2603";
+    EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, snowman, 1, back, sizeof(back), nullptr, &used), 1);
     EXPECT_EQ(back[0], '?');
     EXPECT_TRUE(used);
 }

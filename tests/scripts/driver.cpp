@@ -77,9 +77,11 @@ TEST_P(Script, Runs)
     Expectations e = Read(script);
     fs::path out = fs::temp_directory_path() / ("gs_out_" + std::to_string(getpid()));
     fs::path err = fs::temp_directory_path() / ("gs_err_" + std::to_string(getpid()));
-    std::string command = "cd " + Quote(script.parent_path().string()) + " && " + Quote(GS_RUNNER) + " " +
-                          Quote(script.filename().string()) + " " + Quote(e.args) + " >" + Quote(out.string()) +
-                          " 2>" + Quote(err.string()) + " </dev/null";
+    // Without DISPLAY: a script that ends in a message box must not wait for
+    // a window on the desktop that runs the tests.
+    std::string command = "cd " + Quote(script.parent_path().string()) + " && env -u DISPLAY " +
+                          Quote(GS_RUNNER) + " " + Quote(script.filename().string()) + " " + Quote(e.args) + " >" +
+                          Quote(out.string()) + " 2>" + Quote(err.string()) + " </dev/null";
     int raw = std::system(command.c_str());
     int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     std::vector<std::string> outlines = Lines(out), errlines = Lines(err);

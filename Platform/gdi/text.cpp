@@ -1,0 +1,283 @@
+// Fonts as GDI objects, text metrics, TextOutA and DrawTextA.
+#include "gdi/font.h"
+#include "gdi/objects.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+using namespace plat;
+
+namespace {
+
+FontFace* FaceOf(DC& dc)
+{
+    Font* font = Find<Font>(dc.font, Kind::Font);
+    if (!font) return nullptr;
+    if (!font->face) font->face = ResolveFont(font->logfont);
+    return font->face.get();
+}
+
+int Width(FontFace& face, const char* text, size_t count)
+{
+    int w = 0;
+    for (size_t i = 0; i < count; i++) w += face.Get((unsigned char)text[i]).advance;
+    return w;
+}
+
+void Blend(uint32_t& d, uint32_t color, unsigned cover)
+{
+    if (cover == 0) return;
+    if (cover == 255) {
+        d = color;
+        return;
+    }
+    uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        int dv = (d >> shift) & 0xFF, cv = (color >> shift) & 0xFF;
+        out |= (uint32_t)(dv + ((cv - dv) * (int)cover + 127) / 255) << shift;
+    }
+    d = out;
+}
+
+// A line of text with its top-left cell corner at (x, y); prefix is the
+// index of the character to underline, or -1.
+void DrawLine(DC& dc, FontFace& face, int x, int y, const char* text, size_t count, int prefix, const RECT* bound)
+{
+    bool mono = false;
+    Surface* s = Target(dc, &mono);
+    if (!s) return;
+    int width = Width(face, text, count);
+    RECT area = bound ? *bound : RECT{-0x7FFFFFF, -0x7FFFFFF, 0x7FFFFFF, 0x7FFFFFF};
+    std::vector<RECT> clip;
+    ClipRects(dc, area, clip);
+    if (clip.empty()) return;
+    uint32_t color = PixelFromColor(dc.textColor);
+    if (mono) color = MonoPixel(color);
+    auto fill = [&](RECT r, uint32_t p) {
+        for (const RECT& c : clip) {
+            RECT q = RectIntersect(r, c);
+            for (int yy = q.top; yy < q.bottom; yy++) std::fill(s->Row(yy) + q.left, s->Row(yy) + q.right, p);
+        }
+    };
+    if (dc.bkMode == OPAQUE) {
+        uint32_t bk = PixelFromColor(dc.bkColor);
+        fill(RECT{x, y, x + width, y + face.Height()}, mono ? MonoPixel(bk) : bk);
+    }
+    int baseline = y + face.ascent;
+    int pen = x;
+    for (size_t i = 0; i < count; i++) {
+        const Glyph& g = face.Get((unsigned char)text[i]);
+        RECT box{pen + g.left, baseline - g.top, pen + g.left + g.width, baseline - g.top + g.height};
+        for (const RECT& c : clip) {
+            RECT q = RectIntersect(box, c);
+            for (int yy = q.top; yy < q.bottom; yy++) {
+                const uint8_t* cov = g.coverage.data() + (size_t)(yy - box.top) * g.width - box.left;
+                uint32_t* row = s->Row(yy);
+                for (int xx = q.left; xx < q.right; xx++) {
+                    unsigned c8 = cov[xx];
+                    if (mono) c8 = c8 >= 128 ? 255 : 0;
+                    Blend(row[xx], color, c8);
+                }
+            }
+        }
+        if ((int)i == prefix) {
+            int uy = baseline + face.underlinePosition;
+            fill(RECT{pen, uy, pen + g.advance, uy + 1}, color);
+        }
+        pen += g.advance;
+    }
+    if (face.underline) {
+        int uy = baseline + face.underlinePosition;
+        fill(RECT{x, uy, x + width, uy + face.underlineThickness}, color);
+    }
+    if (face.strikeOut) {
+        int sy = baseline - face.strikeoutPosition;
+        fill(RECT{x, sy, x + width, sy + face.strikeoutThickness}, color);
+    }
+}
+
+struct Line {
+    size_t begin, end; // into the processed text
+};
+
+} // namespace
+
+HFONT CreateFontIndirectA(const LOGFONTA* lf)
+{
+    if (!lf) return nullptr;
+    Font* f = new Font;
+    f->logfont = *lf;
+    f->logfont.lfFaceName[LF_FACESIZE - 1] = 0;
+    return AddObject(f);
+}
+
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
+                  DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                  DWORD pitchAndFamily, LPCSTR face)
+{
+    LOGFONTA lf{};
+    lf.lfHeight = height;
+    lf.lfWidth = width;
+    lf.lfEscapement = escapement;
+    lf.lfOrientation = orientation;
+    lf.lfWeight = weight;
+    lf.lfItalic = italic ? 1 : 0;
+    lf.lfUnderline = underline ? 1 : 0;
+    lf.lfStrikeOut = strikeOut ? 1 : 0;
+    lf.lfCharSet = (BYTE)charSet;
+    lf.lfOutPrecision = (BYTE)outPrecision;
+    lf.lfClipPrecision = (BYTE)clipPrecision;
+    lf.lfQuality = (BYTE)quality;
+    lf.lfPitchAndFamily = (BYTE)pitchAndFamily;
+    if (face) strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    return CreateFontIndirectA(&lf);
+}
+
+BOOL GetTextMetricsA(HDC hdc, TEXTMETRICA* tm)
+{
+    DC* dc = FindDC(hdc);
+    FontFace* face = dc ? FaceOf(*dc) : nullptr;
+    if (!face || !tm) return FALSE;
+    *tm = TEXTMETRICA{};
+    tm->tmAscent = face->ascent;
+    tm->tmDescent = face->descent;
+    tm->tmHeight = face->Height();
+    tm->tmInternalLeading = face->internalLeading;
+    tm->tmAveCharWidth = face->averageWidth;
+    tm->tmMaxCharWidth = face->maxWidth;
+    tm->tmWeight = face->weight;
+    tm->tmOverhang = 0;
+    tm->tmDigitizedAspectX = tm->tmDigitizedAspectY = 96;
+    tm->tmFirstChar = 0x20;
+    tm->tmLastChar = 0xFF;
+    tm->tmDefaultChar = 0x1F;
+    tm->tmBreakChar = 0x20;
+    tm->tmItalic = face->italic;
+    tm->tmUnderlined = face->underline;
+    tm->tmStruckOut = face->strikeOut;
+    tm->tmCharSet = ANSI_CHARSET;
+    return TRUE;
+}
+
+BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int count, LPSIZE size)
+{
+    DC* dc = FindDC(hdc);
+    FontFace* face = dc ? FaceOf(*dc) : nullptr;
+    if (!face || !size || count < 0 || (count > 0 && !text)) return FALSE;
+    size->cx = Width(*face, text, (size_t)count);
+    size->cy = face->Height();
+    return TRUE;
+}
+
+BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int count)
+{
+    DC* dc = FindDC(hdc);
+    FontFace* face = dc ? FaceOf(*dc) : nullptr;
+    if (!face || count < 0 || (count > 0 && !text)) return FALSE;
+    DrawLine(*dc, *face, x, y, text, (size_t)count, -1, nullptr);
+    return TRUE;
+}
+
+int DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format)
+{
+    DC* dc = FindDC(hdc);
+    FontFace* face = dc ? FaceOf(*dc) : nullptr;
+    if (!face || !rect || !text) return 0;
+    size_t length = count < 0 ? strlen(text) : (size_t)count;
+
+    // Prefix characters go; the one they mark is remembered.
+    std::string chars;
+    std::vector<int> prefixes;
+    for (size_t i = 0; i < length; i++) {
+        char c = text[i];
+        if (c == '&' && !(format & DT_NOPREFIX)) {
+            if (++i >= length) break;
+            if (text[i] != '&') prefixes.push_back((int)chars.size());
+            c = text[i];
+        }
+        chars += c;
+    }
+
+    // Lines: split at line breaks, then at blanks where words overflow.
+    bool single = format & DT_SINGLELINE;
+    int maxWidth = rect->right - rect->left;
+    std::vector<Line> lines;
+    std::string flat; // the text without line-break characters
+    std::vector<int> flatPrefix;
+    size_t pos = 0;
+    while (true) {
+        size_t end = pos;
+        while (end < chars.size() && chars[end] != '\r' && chars[end] != '\n') end++;
+        size_t lineStart = flat.size();
+        for (size_t i = pos; i < end; i++) {
+            if (std::find(prefixes.begin(), prefixes.end(), (int)i) != prefixes.end())
+                flatPrefix.push_back((int)flat.size());
+            flat += chars[i];
+        }
+        if (single) {
+            // Line-break characters take no room on a single line.
+            if (end < chars.size()) {
+                pos = end + 1;
+                continue;
+            }
+            lines.push_back(Line{0, flat.size()});
+            break;
+        }
+        if (!(format & DT_WORDBREAK)) {
+            lines.push_back(Line{lineStart, flat.size()});
+        } else {
+            size_t start = lineStart;
+            do {
+                // Take words while they fit; the first word always goes.
+                size_t fit = start, i = start;
+                while (i < flat.size()) {
+                    size_t wordEnd = i;
+                    while (wordEnd < flat.size() && flat[wordEnd] == ' ') wordEnd++;
+                    while (wordEnd < flat.size() && flat[wordEnd] != ' ') wordEnd++;
+                    if (fit > start && Width(*face, flat.data() + start, wordEnd - start) > maxWidth) break;
+                    fit = i = wordEnd;
+                }
+                size_t shown = fit;
+                while (shown > start && flat[shown - 1] == ' ') shown--;
+                lines.push_back(Line{start, shown});
+                start = fit;
+                while (start < flat.size() && flat[start] == ' ') start++;
+            } while (start < flat.size());
+        }
+        if (end >= chars.size()) break;
+        pos = end + ((chars[end] == '\r' && end + 1 < chars.size() && chars[end + 1] == '\n') ? 2 : 1);
+    }
+
+    int lineHeight = face->Height();
+    int total = lineHeight * (int)lines.size();
+    int y = rect->top;
+    if (single && (format & DT_VCENTER))
+        y = (rect->top + rect->bottom - lineHeight) / 2;
+    else if (single && (format & DT_BOTTOM))
+        y = rect->bottom - lineHeight;
+
+    if (format & DT_CALCRECT) {
+        int widest = 0;
+        for (const Line& l : lines) widest = std::max(widest, Width(*face, flat.data() + l.begin, l.end - l.begin));
+        rect->right = rect->left + widest;
+        rect->bottom = rect->top + total;
+        return total;
+    }
+
+    const RECT* bound = (format & DT_NOCLIP) ? nullptr : rect;
+    for (size_t n = 0; n < lines.size(); n++) {
+        const Line& l = lines[n];
+        int w = Width(*face, flat.data() + l.begin, l.end - l.begin);
+        int x = rect->left;
+        if (format & DT_CENTER)
+            x = (rect->left + rect->right - w) / 2;
+        else if (format & DT_RIGHT)
+            x = rect->right - w;
+        int prefix = -1;
+        for (int p : flatPrefix)
+            if (p >= (int)l.begin && p < (int)l.end) prefix = p - (int)l.begin;
+        DrawLine(*dc, *face, x, y + (int)n * lineHeight, flat.data() + l.begin, l.end - l.begin, prefix, bound);
+    }
+    return (y - rect->top) + total;
+}

@@ -1,0 +1,94 @@
+#include "kernel/command_line.h"
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+void SkipBlanks(const char*& p)
+{
+    while (IsBlank(*p)) p++;
+}
+
+// Reads one argument that starts at p and moves p past it.
+std::string NextArgument(const char*& p)
+{
+    std::string arg;
+    bool quoted = false;
+    while (*p && (quoted || !IsBlank(*p))) {
+        if (*p == '\\') {
+            size_t n = 0;
+            while (p[n] == '\\') n++;
+            if (p[n] != '"') {
+                arg.append(n, '\\');
+            } else {
+                arg.append(n / 2, '\\');
+                // An even run leaves the quote to group; an odd one escapes it.
+                if (n % 2) {
+                    arg += '"';
+                    p++;
+                }
+            }
+            p += n;
+        } else if (*p == '"') {
+            if (quoted && p[1] == '"') {
+                arg += '"';
+                p++;
+            } else {
+                quoted = !quoted;
+            }
+            p++;
+        } else {
+            arg += *p++;
+        }
+    }
+    return arg;
+}
+
+} // namespace
+
+std::vector<std::string> plat_SplitArguments(const char* text)
+{
+    std::vector<std::string> args;
+    if (!text) return args;
+    const char* p = text;
+    for (SkipBlanks(p); *p; SkipBlanks(p)) args.push_back(NextArgument(p));
+    return args;
+}
+
+std::vector<std::string> plat_SplitCommandLine(const char* line)
+{
+    if (!line || !*line) return {};
+    const char* p = line;
+    std::string program;
+    if (*p == '"') {
+        for (p++; *p && *p != '"'; p++) program += *p;
+        if (*p) p++;
+    } else {
+        for (; *p && !IsBlank(*p); p++) program += *p;
+    }
+    std::vector<std::string> args = plat_SplitArguments(p);
+    args.insert(args.begin(), program);
+    return args;
+}
+
+std::string plat_QuoteArgument(const std::string& arg)
+{
+    if (!arg.empty() && arg.find_first_of(" \t\"") == std::string::npos) return arg;
+    std::string quoted = "\"";
+    size_t i = 0;
+    for (;;) {
+        size_t backslashes = 0;
+        for (; i < arg.size() && arg[i] == '\\'; i++) backslashes++;
+        if (i == arg.size()) {
+            quoted.append(2 * backslashes, '\\');
+            break;
+        }
+        if (arg[i] == '"') {
+            quoted.append(2 * backslashes + 1, '\\');
+        } else {
+            quoted.append(backslashes, '\\');
+        }
+        quoted += arg[i++];
+    }
+    return quoted + "\"";
+}

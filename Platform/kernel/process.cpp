@@ -1,0 +1,99 @@
+// Processes: starting programs, their handles and the process's own command
+// line.
+#include "w32/kernel32.h"
+
+#include "kernel/command_line.h"
+#include "kernel/fs_path.h"
+#include "kernel/spawn.h"
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What a process or thread handle stands for. Only the process handle holds
+// on to the child: closing it lets the child be collected.
+struct platKernelObject {
+    pid_t pid;
+    bool process;
+};
+
+std::set<platKernelObject*>& Handles()
+{
+    static std::set<platKernelObject*> handles;
+    return handles;
+}
+
+HANDLE NewHandle(pid_t pid, bool process)
+{
+    platKernelObject* object = new platKernelObject{pid, process};
+    Handles().insert(object);
+    return object;
+}
+
+} // namespace
+
+BOOL CloseHandle(HANDLE handle)
+{
+    auto found = Handles().find(static_cast<platKernelObject*>(handle));
+    if (found == Handles().end()) return FALSE;
+    platKernelObject* object = *found;
+    Handles().erase(found);
+    if (object->process) plat_ReleaseChild(object->pid);
+    delete object;
+    return TRUE;
+}
+
+BOOL CreateProcessA(LPCSTR application, LPSTR commandLine, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES, BOOL, DWORD,
+                    LPVOID environment, LPCSTR folder, LPSTARTUPINFOA, LPPROCESS_INFORMATION info)
+{
+    if (environment) return FALSE;
+    std::vector<std::string> argv = plat_SplitCommandLine(commandLine);
+    const char* program = application ? application : argv.empty() ? nullptr : argv[0].c_str();
+    if (!program || !*program) return FALSE;
+    if (argv.empty()) argv.push_back(program);
+
+    // The program's name is resolved before the child changes folder.
+    std::string path = plat_ExistingPath(program);
+    if (path.empty()) return FALSE;
+    std::string start;
+    if (folder) {
+        start = plat_NativePath(folder, true);
+        if (start.empty()) return FALSE;
+    }
+    pid_t pid = plat_Spawn(path, argv, start);
+    if (pid < 0) return FALSE;
+    if (!info) {
+        plat_ReleaseChild(pid);
+        return TRUE;
+    }
+    info->hProcess = NewHandle(pid, true);
+    info->hThread = NewHandle(pid, false);
+    info->dwProcessId = DWORD(pid);
+    info->dwThreadId = DWORD(pid);
+    return TRUE;
+}
+
+LPSTR GetCommandLineA()
+{
+    static std::string line = [] {
+        std::ifstream in("/proc/self/cmdline", std::ios::binary);
+        std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string joined;
+        size_t start = 0;
+        for (size_t end; (end = raw.find('\0', start)) != std::string::npos; start = end + 1) {
+            std::string arg = raw.substr(start, end - start);
+            if (start == 0) {
+                // The program name knows no escapes: it is only quoted.
+                joined = arg.find_first_of(" \t") == std::string::npos ? arg : std::string("\"") + arg + "\"";
+            } else {
+                joined.append(" ").append(plat_QuoteArgument(arg));
+            }
+        }
+        return joined;
+    }();
+    return line.data();
+}

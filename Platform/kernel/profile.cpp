@@ -1,0 +1,443 @@
+// Private profiles (INI files) with the Windows rules: a file is read whole
+// into lines, every call works on those lines, and a write that changes
+// anything replaces the whole file at once.
+#include "w32/kernel32.h"
+
+#include "kernel/fs_path.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// Lines the profile functions write end the Windows way; lines already in the
+// file keep their own ending.
+const char* const kLineEnd = "\r\n";
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string_view TrimLeft(std::string_view s)
+{
+    while (!s.empty() && IsBlank(s.front()))
+        s.remove_prefix(1);
+    return s;
+}
+
+std::string_view Trim(std::string_view s)
+{
+    s = TrimLeft(s);
+    while (!s.empty() && IsBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+char LowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); i++) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i]))
+            return false;
+    }
+    return true;
+}
+
+// A value written as 'text' or "text" reads as text.
+std::string_view StripQuotes(std::string_view s)
+{
+    if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front())
+        return s.substr(1, s.size() - 2);
+    return s;
+}
+
+enum class LineKind { Other, Section, Key };
+
+struct IniLine {
+    std::string text; // without its line end
+    std::string end;  // "\r\n", "\n", or "" on an unterminated last line
+    LineKind kind = LineKind::Other;
+    std::string name;    // section or key name, trimmed
+    std::string value;   // key value, trimmed
+    size_t valueAt = 0;  // where the value starts in text
+};
+
+// A section's lines run from first to end (exclusive). The lines before the
+// first header form a section without header and with the empty name, which
+// is never listed.
+struct IniSection {
+    std::string_view name;
+    size_t header; // line index of "[name]", or npos
+    size_t first;
+    size_t end;
+};
+
+constexpr size_t kNone = std::string::npos;
+
+void ParseLine(IniLine& line)
+{
+    line.kind = LineKind::Other;
+    line.name.clear();
+    line.value.clear();
+    line.valueAt = 0;
+    std::string_view text = TrimLeft(line.text);
+    if (text.empty() || text.front() == ';')
+        return;
+    if (text.front() == '[') {
+        size_t close = text.find(']');
+        if (close != std::string_view::npos) {
+            line.kind = LineKind::Section;
+            line.name = Trim(text.substr(1, close - 1));
+            return;
+        }
+    }
+    size_t eq = text.find('=');
+    if (eq == std::string_view::npos)
+        return;
+    line.kind = LineKind::Key;
+    line.name = Trim(text.substr(0, eq));
+    std::string_view value = TrimLeft(text.substr(eq + 1));
+    line.valueAt = line.text.size() - value.size();
+    line.value = Trim(value);
+}
+
+enum class LoadResult { Loaded, Missing, Failed };
+
+class IniText {
+public:
+    LoadResult Load(const std::string& path);
+    std::string Text() const;
+
+    std::vector<IniSection> Sections() const;
+    // The first section with this name (already trimmed), or null.
+    const IniSection* FindSection(const std::vector<IniSection>& sections, std::string_view name) const;
+    // The line of the first key of the section with this name (trimmed), or kNone.
+    size_t FindKey(const IniSection& section, std::string_view name) const;
+
+    std::vector<IniLine> m_lines;
+};
+
+LoadResult IniText::Load(const std::string& path)
+{
+    if (path.empty())
+        return LoadResult::Missing;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return (errno == ENOENT || errno == ENOTDIR) ? LoadResult::Missing : LoadResult::Failed;
+    std::string data;
+    char buffer[16384];
+    for (;;) {
+        ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            close(fd);
+            return LoadResult::Failed;
+        }
+        if (got == 0)
+            break;
+        data.append(buffer, size_t(got));
+    }
+    close(fd);
+
+    m_lines.clear();
+    size_t start = 0;
+    while (start < data.size()) {
+        size_t lf = data.find('\n', start);
+        IniLine line;
+        if (lf == std::string::npos) {
+            line.text = data.substr(start);
+            start = data.size();
+        } else {
+            size_t textEnd = (lf > start && data[lf - 1] == '\r') ? lf - 1 : lf;
+            line.text = data.substr(start, textEnd - start);
+            line.end = data.substr(textEnd, lf + 1 - textEnd);
+            start = lf + 1;
+        }
+        ParseLine(line);
+        m_lines.push_back(std::move(line));
+    }
+    return LoadResult::Loaded;
+}
+
+std::string IniText::Text() const
+{
+    std::string text;
+    for (const IniLine& line : m_lines) {
+        text += line.text;
+        text += line.end;
+    }
+    return text;
+}
+
+std::vector<IniSection> IniText::Sections() const
+{
+    std::vector<IniSection> sections;
+    sections.push_back({std::string_view(), kNone, 0, m_lines.size()});
+    for (size_t i = 0; i < m_lines.size(); i++) {
+        if (m_lines[i].kind == LineKind::Section) {
+            sections.back().end = i;
+            sections.push_back({m_lines[i].name, i, i + 1, m_lines.size()});
+        }
+    }
+    return sections;
+}
+
+const IniSection* IniText::FindSection(const std::vector<IniSection>& sections, std::string_view name) const
+{
+    for (const IniSection& section : sections) {
+        if (SameName(section.name, name))
+            return &section;
+    }
+    return nullptr;
+}
+
+size_t IniText::FindKey(const IniSection& section, std::string_view name) const
+{
+    for (size_t i = section.first; i < section.end; i++) {
+        if (m_lines[i].kind == LineKind::Key && SameName(m_lines[i].name, name))
+            return i;
+    }
+    return kNone;
+}
+
+// Copies a string cut to the buffer; gives the characters copied.
+DWORD CopyValue(std::string_view value, LPSTR out, DWORD size)
+{
+    size_t count = value.size() < size ? value.size() : size - 1;
+    memcpy(out, value.data(), count);
+    out[count] = 0;
+    return DWORD(count);
+}
+
+// Copies names as a list of NUL-terminated strings closed by one more NUL and
+// gives its length without that last NUL. When it does not fit with room to
+// spare, the list is cut to size-2 characters, closed by two NULs, and the
+// result is size-2.
+DWORD CopyList(const std::vector<std::string_view>& names, LPSTR out, DWORD size)
+{
+    std::string list;
+    for (std::string_view name : names) {
+        list += name;
+        list += '\0';
+    }
+    list += '\0';
+    if (list.size() < size) {
+        memcpy(out, list.data(), list.size());
+        return DWORD(list.size() - 1);
+    }
+    if (size < 2) {
+        out[0] = 0;
+        return 0;
+    }
+    memcpy(out, list.data(), size - 2);
+    out[size - 2] = 0;
+    out[size - 1] = 0;
+    return size - 2;
+}
+
+// The default as Windows hands it back: trailing spaces dropped, then
+// matching quotes stripped like a value's.
+DWORD CopyDefault(LPCSTR def, LPSTR out, DWORD size)
+{
+    std::string_view text = def ? def : "";
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return CopyValue(StripQuotes(text), out, size);
+}
+
+// Writes data to a new file in path's folder, flushes it to disk, then renames
+// it over path, so that path holds either the old or the new content whatever
+// happens. The temporary file is removed on failure.
+bool ReplaceFile(const std::string& path, const std::string& data)
+{
+    static std::atomic<unsigned> counter{0};
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    std::string base = path.substr(folder.size());
+
+    struct stat old;
+    bool replacing = stat(path.c_str(), &old) == 0;
+    if (replacing && access(path.c_str(), W_OK) != 0)
+        return false;
+
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; attempt++) {
+        temp = folder + "." + base + "." + std::to_string(getpid()) + "." + std::to_string(counter++) + ".tmp";
+        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+
+    bool ok = !replacing || fchmod(fd, old.st_mode & 07777) == 0;
+    size_t done = 0;
+    while (ok && done < data.size()) {
+        ssize_t put = write(fd, data.data() + done, data.size() - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        ok = put > 0;
+        if (ok)
+            done += size_t(put);
+    }
+    ok = ok && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    ok = ok && rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        unlink(temp.c_str());
+        return false;
+    }
+    // The rename itself reaches the disk with the folder's entries.
+    int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+    return true;
+}
+
+IniLine MakeLine(std::string text)
+{
+    IniLine line;
+    line.text = std::move(text);
+    line.end = kLineEnd;
+    ParseLine(line);
+    return line;
+}
+
+// Makes sure the line before index ends, so that a line can follow it.
+void EndLineBefore(std::vector<IniLine>& lines, size_t index)
+{
+    if (index > 0 && lines[index - 1].end.empty())
+        lines[index - 1].end = kLineEnd;
+}
+
+// Applies one write to the lines; gives whether anything changed.
+bool ApplyWrite(IniText& ini, std::string_view section, LPCSTR key, LPCSTR value)
+{
+    std::vector<IniLine>& lines = ini.m_lines;
+    std::vector<IniSection> sections = ini.Sections();
+    const IniSection* found = ini.FindSection(sections, section);
+
+    if (!key) {
+        if (!found)
+            return false;
+        size_t from = found->header != kNone ? found->header : found->first;
+        if (from == found->end)
+            return false;
+        lines.erase(lines.begin() + from, lines.begin() + found->end);
+        return true;
+    }
+
+    std::string_view name = Trim(key);
+    size_t keyLine = found ? ini.FindKey(*found, name) : kNone;
+    if (!value) {
+        if (keyLine == kNone)
+            return false;
+        lines.erase(lines.begin() + keyLine);
+        return true;
+    }
+
+    std::string_view text = TrimLeft(value);
+    if (keyLine != kNone) {
+        IniLine& line = lines[keyLine];
+        if (line.value == text)
+            return false;
+        std::string replaced = line.text.substr(0, line.valueAt);
+        replaced += text;
+        line.text = std::move(replaced);
+        ParseLine(line);
+        return true;
+    }
+
+    std::string keyText = std::string(name) + "=" + std::string(text);
+    if (found) {
+        // After the section's last line that is neither blank nor a comment:
+        // blank lines and comments at a section's end usually introduce the
+        // next section.
+        size_t at = found->header != kNone ? found->header + 1 : found->first;
+        for (size_t i = found->first; i < found->end; i++) {
+            std::string_view content = TrimLeft(lines[i].text);
+            if (!content.empty() && content.front() != ';')
+                at = i + 1;
+        }
+        EndLineBefore(lines, at);
+        lines.insert(lines.begin() + at, MakeLine(keyText));
+        return true;
+    }
+
+    EndLineBefore(lines, lines.size());
+    lines.push_back(MakeLine(std::string("[").append(section).append("]")));
+    lines.push_back(MakeLine(keyText));
+    return true;
+}
+
+} // namespace
+
+DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR out, DWORD size, LPCSTR file)
+{
+    if (!out || size == 0)
+        return 0;
+    IniText ini;
+    bool loaded = file && ini.Load(plat_NativePath(file, true)) == LoadResult::Loaded;
+    std::vector<IniSection> sections = ini.Sections();
+
+    if (!section) {
+        std::vector<std::string_view> names;
+        for (const IniSection& s : sections) {
+            if (!s.name.empty())
+                names.push_back(s.name);
+        }
+        return CopyList(names, out, size);
+    }
+
+    const IniSection* found = loaded ? ini.FindSection(sections, Trim(section)) : nullptr;
+    if (!key) {
+        std::vector<std::string_view> names;
+        for (size_t i = found ? found->first : 0; found && i < found->end; i++) {
+            if (ini.m_lines[i].kind == LineKind::Key && !ini.m_lines[i].name.empty())
+                names.push_back(ini.m_lines[i].name);
+        }
+        if (names.empty())
+            return CopyDefault(def, out, size);
+        return CopyList(names, out, size);
+    }
+
+    std::string_view name = Trim(key);
+    size_t line = found && !name.empty() ? ini.FindKey(*found, name) : kNone;
+    if (line == kNone)
+        return CopyDefault(def, out, size);
+    return CopyValue(StripQuotes(ini.m_lines[line].value), out, size);
+}
+
+BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file)
+{
+    if (!section || !file)
+        return FALSE;
+    std::string path = plat_NativePath(file, false);
+    if (path.empty())
+        return FALSE;
+    IniText ini;
+    if (ini.Load(path) == LoadResult::Failed)
+        return FALSE;
+    if (!ApplyWrite(ini, Trim(section), key, value))
+        return TRUE;
+    return ReplaceFile(path, ini.Text()) ? TRUE : FALSE;
+}

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Compiles the engine (Common, Files, Render, Gs) and the command-line tools
+# against the real Win32 headers of mingw-w64, syntax only, so that code which
+# strays from the Win32 API (a platform-private header, a POSIX call) is
+# caught at once on Linux. The generated lexer and grammar come from the
+# build tree. libpng has no mingw-w64 package: its headers come from the host.
+# Usage: check-windows-headers.sh BUILD-DIR [COMPILER]
+# Exits 77 (skipped) when the compiler is missing.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:?usage: check-windows-headers.sh BUILD-DIR [COMPILER]}" && pwd)"
+cxx="${2:-x86_64-w64-mingw32-g++}"
+command -v "$cxx" >/dev/null || { echo "check-windows-headers: $cxx is missing, check skipped"; exit 77; }
+cd "$root"
+sources=(Engine/Common/*.cpp Engine/Files/*.cpp Engine/Render/*.cpp Engine/Gs/*.cpp tools/*/*.cpp
+         "$build"/Engine/Gs/gsparser.cpp "$build"/Engine/Gs/gslexer.cpp)
+flags=(-std=c++20 -fsyntax-only -Wall -Wextra -I"$root" -I"$build" -I/usr/include/libpng16)
+printf '%s\0' "${sources[@]}" | xargs -0 -n1 -P"$(nproc)" "$cxx" "${flags[@]}"
+echo "check-windows-headers: ${#sources[@]} files compile against mingw-w64's <windows.h>"
