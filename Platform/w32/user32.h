@@ -10,9 +10,9 @@
 
 #include <cstddef>
 
-// Message boxes. A program that has not started the window side shows the
-// box on standard error (Platform/platform_test.h has the answer); the window
-// side shows a real box while it uses X11.
+// Message boxes. Unless the window side shows windows (X11), the box goes to
+// standard error and the answer comes from the environment
+// (Platform/platform_test.h); a command-line tool never opens a window.
 #define MB_OK 0x00000000u
 #define MB_OKCANCEL 0x00000001u
 #define MB_ABORTRETRYIGNORE 0x00000002u
@@ -38,6 +38,7 @@
 
 // Message boxes of the whole system, not only of the owner window.
 #define MB_SYSTEMMODAL 0x00001000u
+
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
 // Plays the system sound for type (MB_OK, MB_ICON..., or 0xFFFFFFFF for the

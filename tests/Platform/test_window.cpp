@@ -326,3 +326,30 @@ TEST_F(Windows, CloseDestroysByDefault)
 }
 
 } // namespace
+
+namespace {
+
+// Windows and GDI objects come from one handle table: a handle of one kind is
+// refused wherever the other is wanted, and a freed window slot that a GDI
+// object takes over does not bring the window back.
+TEST_F(Windows, WindowAndGdiHandlesAreNeverTakenForEachOther)
+{
+    HWND w = Open("w", WS_POPUP, 0, 0, 10, 10);
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    EXPECT_NE((void*)w, (void*)brush);
+    EXPECT_FALSE(IsWindow((HWND)brush));
+    EXPECT_EQ(GetObjectType((HGDIOBJ)w), 0u);
+    EXPECT_FALSE(DeleteObject((HGDIOBJ)w));
+    MemoryPicture pic(2, 2, RGB(255, 255, 255));
+    EXPECT_EQ(SelectObject(pic.dc(), (HGDIOBJ)w), nullptr);
+    EXPECT_EQ(GetDC((HWND)brush), nullptr);
+
+    DestroyWindow(w);
+    HBRUSH next = CreateSolidBrush(RGB(4, 5, 6));
+    EXPECT_FALSE(IsWindow(w));
+    EXPECT_FALSE(IsWindow((HWND)next));
+    DeleteObject(brush);
+    DeleteObject(next);
+}
+
+} // namespace
