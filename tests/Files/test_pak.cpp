@@ -216,31 +216,32 @@ TEST_F(PakArchive, DamagedMembersFailAloneAndAreNotLookedForElsewhere)
 {
     const std::string z = Deflate("0123456789", false);
     const uint32_t zc = (uint32_t)z.size();
-    const std::string data = "0123456789" + z; // stored at 28, compressed at 38
+    const std::string data = "ok0123456789" + z; // "ok" at 28, stored at 30, compressed at 40
     const uint32_t far = 0x10000; // well past the end of the archive
     const MemberCase cases[] = {
-        {"stored", 0, 28, 10, 10, "0123456789"},
-        {"stored past the end", 0, 30, far, far, "<null>"},
+        {"stored", 0, 30, 10, 10, "0123456789"},
+        {"stored past the end", 0, 32, far, far, "<null>"},
         {"stored offset past the end", 0, far, 1, 1, "<null>"},
         {"stored offset wrapping", 0, 0xFFFFFFFF, 1, 2, "<null>"},
-        {"compressed", 1, 38, zc, 10, "0123456789"},
-        {"compressed data past the end", 1, 38, far, 10, "<null>"},
-        {"compressed claiming more than deflate makes", 1, 38, zc, zc * F9_DEFLATE_MAXRATIO + F9_DEFLATE_MAXRATIO, "<null>"},
-        {"compressed beyond an int", 1, 38, zc, 0xFFFFFFFF, "<null>"},
-        {"compressed inflating to less", 1, 38, zc, 11, "<null>"},
-        {"compressed inflating to more", 1, 38, zc, 9, "<null>"},
-        {"compressed data that is not zlib", 1, 28, 10, 10, "<null>"},
-        {"compressed with no data", 1, 38, 0, 10, ""},
-        {"compressed with no length", 1, 38, zc, 0, ""},
+        {"compressed", 1, 40, zc, 10, "0123456789"},
+        {"compressed data past the end", 1, 40, far, 10, "<null>"},
+        {"compressed claiming more than deflate makes", 1, 40, zc, zc * F9_DEFLATE_MAXRATIO + F9_DEFLATE_MAXRATIO, "<null>"},
+        {"compressed beyond an int", 1, 40, zc, 0xFFFFFFFF, "<null>"},
+        {"compressed inflating to less", 1, 40, zc, 11, "<null>"},
+        {"compressed inflating to more", 1, 40, zc, 9, "<null>"},
+        {"compressed data that is not zlib", 1, 30, 10, 10, "<null>"},
+        {"compressed with a length and no data", 1, 40, 0, 10, "<null>"},
+        {"compressed with no length", 1, 40, zc, 0, ""},
     };
-    std::string fat;
-    for (const MemberCase& c : cases) fat += PakEntry(c.flags, c.offset, c.sizec, c.size, c.what);
-    m_folder.Write("m.pak", PakBytes(data, fat, 1));
-    ASSERT_EQ(F9_ArchiveOpen("m.pak", F9_ARCHIVE_PAK, nullptr), 0);
     for (const MemberCase& c : cases) {
         SCOPED_TRACE(c.what);
+        std::string fat = PakEntry(0, 28, 2, 2, "ok") + PakEntry(c.flags, c.offset, c.sizec, c.size, c.what);
+        m_folder.Write("m.pak", PakBytes(data, fat, 2));
+        ASSERT_EQ(F9_ArchiveOpen("m.pak", F9_ARCHIVE_PAK, nullptr), 0);
         m_folder.Write(c.what, "disk");
         EXPECT_EQ(ReadFile(c.what), c.expected);
+        EXPECT_EQ(ReadFile("ok"), "ok");
+        F9_ArchiveClose(0);
     }
 }
 

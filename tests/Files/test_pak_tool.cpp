@@ -86,9 +86,12 @@ TEST_F(PakTool, ExtractNeverWritesOutsideTheFolder)
 {
     const char* names[] = {"..\\up.txt", "\\root.txt", "c:\\drive.txt", "a\\..\\..\\up2.txt", "a/../../up3.txt",
                            "a\\.\\dot.txt", "", "link\\through.txt", "ok\\good.txt"};
-    std::string fat;
-    for (const char* name : names) fat += PakEntry(0, 28, 4, 4, name);
-    m_folder.Write("evil.pak", PakBytes("evil", fat, 9));
+    std::string fat, data;
+    for (const char* name : names) {
+        fat += PakEntry(0, (uint32_t)(28 + data.size()), 4, 4, name);
+        data += "evil";
+    }
+    m_folder.Write("evil.pak", PakBytes(data, fat, 9));
     fs::create_directories(m_folder.Path("outside"));
     fs::create_directories(m_folder.Path("out"));
     fs::create_directory_symlink(m_folder.Path("outside"), m_folder.Path("out/link"));
