@@ -44,6 +44,11 @@ f9File* f9Archive::FileOpen(const char*, int)
     return nullptr;
 }
 
+f9File* f9Archive::FileOpenIndex(int, int)
+{
+    return nullptr;
+}
+
 int f9Archive::FileClose(f9File*)
 {
     return -1;
@@ -66,24 +71,5 @@ const char* f9Archive::FileGetName(int)
 
 uint32_t f9Archive::FileGetSize(int)
 {
-    return 0;
-}
-
-int f9Archive::FindInIndex(const cHash& index, const char* name)
-{
-    if (!name) return -1;
-    char* lower = sstrdup(name);
-    for (char* p = lower; *p; p++) *p = f9_lower(*p);
-    int value = -1;
-    if (!index.Find(lower, value)) value = -1;
-    D9_Free(lower, __FILE__, __LINE__, "f9Archive::FileFind");
-    return value;
-}
-
-int f9Archive::CloseMember(f9File* file)
-{
-    if (!m_open || !file) return -1;
-    if (file->Close() != 0) return -1;
-    D9_DeleteObj(file, __FILE__, __LINE__, "f9Archive::FileClose");
     return 0;
 }

@@ -6,12 +6,17 @@
 
 #include <cstdint>
 
-#include "Engine/Common/E9Hash.h"
 #include "Engine/Files/F9File.h"
 
 // Archive kinds, passed to F9_ArchiveOpen beside the open mode (low 8 bits).
 #define F9_ARCHIVE_ZIP 0x100
 #define F9_ARCHIVE_PAK 0x200
+
+// The most a member or table that is inflated whole into memory may hold.
+// A larger one is refused rather than allocated: archives that need bigger
+// members store them as is, and stored members are read from the archive as
+// they are used.
+#define F9_INFLATE_WHOLEMAX (256u << 20)
 
 // Deflate never makes more than 1032 bytes out of one byte of input (a
 // 258-byte match coded in two bits), so a member or table that claims more is
@@ -31,6 +36,9 @@ public:
     virtual int Close(); // -1 when not open
     // A new member file made with the tracked new, or null.
     virtual f9File* FileOpen(const char* name, int mode);
+    // The same for the member at index, whatever its name: a name that a
+    // lookup cannot find (capitals, a later twin) still opens this way.
+    virtual f9File* FileOpenIndex(int index, int mode);
     // Closes and deletes a member file: 0, or -1 (the file stays) on failure.
     virtual int FileClose(f9File* file);
     virtual int FileCount();
@@ -43,13 +51,6 @@ public:
     int m_open = 0;
     char* m_name = nullptr;     // the path as given to Open
     char* m_password = nullptr; // null when opened without one
-
-protected:
-    // The index that index holds for name, looked up in lower case (only A-Z
-    // change); -1 for a null name or none.
-    static int FindInIndex(const cHash& index, const char* name);
-    // The body of FileClose shared by the archive classes.
-    int CloseMember(f9File* file);
 };
 
 // Lower-cases A-Z only, as member names are folded.

@@ -1,9 +1,9 @@
 #include "Engine/Files/F9ArchivePak.h"
 
-#include <climits>
 #include <cstring>
 
 #include "Engine/Common/D9Guard.h"
+#include "Engine/Common/D9Log.h"
 #include "Engine/Common/D9Memory.h"
 #include "Engine/Common/E9System.h"
 #include "Engine/Files/F9Bytes.h"
@@ -11,35 +11,36 @@
 #include "Engine/Files/F9FilePak.h"
 #include "Engine/Files/F9FilePakZ.h"
 
-f9ArchivePak::~f9ArchivePak()
+namespace {
+
+const f9ArchiveGuards kGuards = {"f9ArchivePak::Open", "f9ArchivePak::Close", "f9ArchivePak::FileOpen",
+                                 "f9ArchivePak::FileClose", "f9ArchivePak::FileFind", "f9ArchivePak::ReadFAT"};
+
+} // namespace
+
+f9ArchivePak::f9ArchivePak() : f9ArchiveIndexed(kGuards)
 {
-    if (m_open) Close();
+    m_kind = F9_ARCHIVE_PAK;
 }
 
-int f9ArchivePak::Open(const char* path, int mode, const char* password)
+int f9ArchivePak::ReadDirectory()
 {
-    return D9_Guard("f9ArchivePak::Open", [&] {
-        if (m_open) Close();
-        if (!path || (mode & 3) != F9_READ) return -1;
-        f9Archive::Open(path, mode, password);
-        m_entries.Init(1024, 128);
-        m_index.Init(256, 1);
-        if (ReadHeader() != 0 || ReadFAT() != 0) {
-            Close();
-            return -1;
-        }
-        return 0;
-    });
+    return ReadHeader() == 0 && ReadFAT() == 0 ? 0 : -1;
 }
 
-int f9ArchivePak::Close()
+f9ArchiveExtent f9ArchivePak::Extent(const f9PakFileInfo& info) const
 {
-    return D9_Guard("f9ArchivePak::Close", [&] {
-        if (!m_open) return -1;
-        m_index.Done();
-        m_entries.Done();
-        return f9Archive::Close();
-    });
+    // A stored member reads its length from the offset, a compressed one its
+    // stored length.
+    uint32_t length = (info.m_flags & F9_PAK_COMPRESSED) ? info.m_sizec : info.m_size;
+    return {info.m_offset, (uint64_t)info.m_offset + length};
+}
+
+f9File* f9ArchivePak::NewMember(const f9PakFileInfo* info)
+{
+    if (info->m_flags & F9_PAK_COMPRESSED)
+        return new (__FILE__, __LINE__, "f9ArchivePak::FileOpen") f9FilePakZ(info, m_name);
+    return new (__FILE__, __LINE__, "f9ArchivePak::FileOpen") f9FilePak(info, m_name);
 }
 
 int f9ArchivePak::ReadHeader()
@@ -68,9 +69,14 @@ int f9ArchivePak::ReadFAT()
         const f9PakHeader& h = m_header;
         if (h.m_fatfiles == 0) return 0;
         // A table that cannot hold the members it counts, or that inflates
-        // beyond what deflate can produce or an int can count, is damaged.
-        if (h.m_fatsizec == 0 || h.m_fatsize == 0 || h.m_fatsize > INT_MAX) return -1;
+        // beyond what deflate can produce, is damaged.
+        if (h.m_fatsizec == 0 || h.m_fatsize == 0) return -1;
         if (h.m_fatsize / F9_DEFLATE_MAXRATIO > h.m_fatsizec) return -1;
+        if (h.m_fatsize > F9_INFLATE_WHOLEMAX) {
+            D9_Log(D9_LOG_FIL, "Archive %s refused: its table inflates to %u bytes, more than %u.\n", m_name,
+                   h.m_fatsize, F9_INFLATE_WHOLEMAX);
+            return -1;
+        }
 
         f9FileDisk disk;
         if (disk.Open(m_name, F9_READ) != 0) return -1;
@@ -107,53 +113,6 @@ void f9ArchivePak::ParseFAT(const uint8_t* fat, uint32_t size)
         info->m_size = f9_get32(fat + pos + 12);
         info->m_name = name;
         pos += F9_PAK_ENTRYSIZE + 1 + (uint32_t)((const char*)end - name);
-        int index = m_entries.Add(info);
-        m_index.Add(info->m_name.Text(), index);
+        AddEntry(info);
     }
-}
-
-f9File* f9ArchivePak::FileOpen(const char* name, int mode)
-{
-    return D9_Guard("f9ArchivePak::FileOpen", [&]() -> f9File* {
-        if (!m_open || !name || (mode & 3) != (m_mode & 3)) return nullptr;
-        const f9PakFileInfo* info = m_entries.Get(FileFind(name));
-        if (!info) return nullptr;
-        f9File* file;
-        if (info->m_flags & F9_PAK_COMPRESSED)
-            file = new (__FILE__, __LINE__, "f9ArchivePak::FileOpen") f9FilePakZ(info, m_name);
-        else
-            file = new (__FILE__, __LINE__, "f9ArchivePak::FileOpen") f9FilePak(info, m_name);
-        if (file->Open(name, m_mode) != 0) {
-            D9_DeleteObj(file, __FILE__, __LINE__, "f9ArchivePak::FileOpen");
-            return nullptr;
-        }
-        return file;
-    });
-}
-
-int f9ArchivePak::FileClose(f9File* file)
-{
-    return D9_Guard("f9ArchivePak::FileClose", [&] { return CloseMember(file); });
-}
-
-int f9ArchivePak::FileCount()
-{
-    return m_entries.Size();
-}
-
-int f9ArchivePak::FileFind(const char* name)
-{
-    return D9_Guard("f9ArchivePak::FileFind", [&] { return FindInIndex(m_index, name); });
-}
-
-const char* f9ArchivePak::FileGetName(int index)
-{
-    const f9PakFileInfo* info = m_entries.Get(index);
-    return info ? info->m_name.Text() : nullptr;
-}
-
-uint32_t f9ArchivePak::FileGetSize(int index)
-{
-    const f9PakFileInfo* info = m_entries.Get(index);
-    return info ? info->m_size : 0;
 }

@@ -7,38 +7,19 @@
 #include "Engine/Files/F9FileZip.h"
 #include "Engine/Files/F9ZipFormat.h"
 
-f9ArchiveZip::~f9ArchiveZip()
+namespace {
+
+const f9ArchiveGuards kGuards = {"f9ArchiveZip::Open", "f9ArchiveZip::Close", "f9ArchiveZip::FileOpen",
+                                 "f9ArchiveZip::FileClose", "f9ArchiveZip::FileFind", "f9ArchiveZip::ReadFAT"};
+
+} // namespace
+
+f9ArchiveZip::f9ArchiveZip() : f9ArchiveIndexed(kGuards)
 {
-    if (m_open) Close();
+    m_kind = F9_ARCHIVE_ZIP;
 }
 
-int f9ArchiveZip::Open(const char* path, int mode, const char* password)
-{
-    return D9_Guard("f9ArchiveZip::Open", [&] {
-        if (m_open) Close();
-        if (!path || (mode & 3) != F9_READ) return -1;
-        f9Archive::Open(path, mode, password);
-        m_entries.Init(1024, 128);
-        m_index.Init(256, 1);
-        if (ReadFAT() != 0) {
-            Close();
-            return -1;
-        }
-        return 0;
-    });
-}
-
-int f9ArchiveZip::Close()
-{
-    return D9_Guard("f9ArchiveZip::Close", [&] {
-        if (!m_open) return -1;
-        m_index.Done();
-        m_entries.Done();
-        return f9Archive::Close();
-    });
-}
-
-int f9ArchiveZip::ReadFAT()
+int f9ArchiveZip::ReadDirectory()
 {
     return D9_Guard("f9ArchiveZip::ReadFAT", [&] {
         f9FileDisk disk;
@@ -64,7 +45,18 @@ int f9ArchiveZip::ReadFAT()
         if (!dir) return -1;
         bool parsed = ParseDirectory(dir, dirsize, entries);
         D9_Free(dir, __FILE__, __LINE__, "f9ArchiveZip::ReadFAT");
-        return parsed ? 0 : -1;
+        if (!parsed) return -1;
+
+        // Where each member's bytes lie, for the overlap check.
+        uint8_t header[F9_ZIP_LOCALSIZE];
+        for (int i = 0; i < m_entries.Size(); i++) {
+            f9ZipFileInfo* info = m_entries.Get(i);
+            f9ZipLocal local;
+            if (!f9FileZip::ReadLocalHeader(disk, size, *info, header, local)) continue;
+            uint32_t length = local.method == F9_ZIP_STORED ? local.size : local.sizec;
+            info->m_extent = {info->m_offset, (uint64_t)local.dataofs + length};
+        }
+        return 0;
     });
 }
 
@@ -92,52 +84,13 @@ bool f9ArchiveZip::ParseDirectory(const uint8_t* dir, uint32_t size, uint32_t en
         info->m_size = f9_get32(header + F9_ZIP_DIR_SIZE);
         info->m_sizec = f9_get32(header + F9_ZIP_DIR_SIZEC);
         info->m_name = name;
-        int idx = m_entries.Add(info);
-        D9_ASSERT_IN(idx!=-1, "f9ArchiveZip::ReadFAT");
-        m_index.Add(info->m_name.Text(), idx);
+        AddEntry(info);
         pos += length;
     }
     return true;
 }
 
-f9File* f9ArchiveZip::FileOpen(const char* name, int mode)
+f9File* f9ArchiveZip::NewMember(const f9ZipFileInfo* info)
 {
-    return D9_Guard("f9ArchiveZip::FileOpen", [&]() -> f9File* {
-        if (!m_open || !name || (mode & 3) != (m_mode & 3)) return nullptr;
-        const f9ZipFileInfo* info = m_entries.Get(FileFind(name));
-        if (!info) return nullptr;
-        f9File* file = new (__FILE__, __LINE__, "f9ArchiveZip::FileOpen") f9FileZip(info, m_name);
-        if (file->Open(name, m_mode) != 0) {
-            D9_DeleteObj(file, __FILE__, __LINE__, "f9ArchiveZip::FileOpen");
-            return nullptr;
-        }
-        return file;
-    });
-}
-
-int f9ArchiveZip::FileClose(f9File* file)
-{
-    return D9_Guard("f9ArchiveZip::FileClose", [&] { return CloseMember(file); });
-}
-
-int f9ArchiveZip::FileCount()
-{
-    return m_entries.Size();
-}
-
-int f9ArchiveZip::FileFind(const char* name)
-{
-    return D9_Guard("f9ArchiveZip::FileFind", [&] { return FindInIndex(m_index, name); });
-}
-
-const char* f9ArchiveZip::FileGetName(int index)
-{
-    const f9ZipFileInfo* info = m_entries.Get(index);
-    return info ? info->m_name.Text() : nullptr;
-}
-
-uint32_t f9ArchiveZip::FileGetSize(int index)
-{
-    const f9ZipFileInfo* info = m_entries.Get(index);
-    return info ? info->m_size : 0;
+    return new (__FILE__, __LINE__, "f9ArchiveZip::FileOpen") f9FileZip(info, m_name);
 }

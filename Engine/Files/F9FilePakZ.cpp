@@ -1,8 +1,7 @@
 #include "Engine/Files/F9FilePakZ.h"
 
-#include <climits>
-
 #include "Engine/Common/D9Guard.h"
+#include "Engine/Common/D9Log.h"
 #include "Engine/Common/D9Memory.h"
 #include "Engine/Common/E9System.h"
 #include "Engine/Files/F9Archive.h"
@@ -32,7 +31,7 @@ int f9FilePakZ::Open(const char* name, int mode)
         m_mode = mode;
         m_pos = 0;
         m_size = 0;
-        if (m_fileinfo->m_sizec != 0 && m_fileinfo->m_size != 0 && !Inflate(mode)) return -1;
+        if (m_fileinfo->m_size != 0 && !Inflate(mode)) return -1;
         m_open = 1;
         return 0;
     });
@@ -41,7 +40,12 @@ int f9FilePakZ::Open(const char* name, int mode)
 bool f9FilePakZ::Inflate(int mode)
 {
     const f9PakFileInfo& info = *m_fileinfo;
-    if (info.m_size > INT_MAX || info.m_size / F9_DEFLATE_MAXRATIO > info.m_sizec) return false;
+    if (info.m_size / F9_DEFLATE_MAXRATIO > info.m_sizec) return false;
+    if (info.m_size > F9_INFLATE_WHOLEMAX) {
+        D9_Log(D9_LOG_FIL, "Member %s of %s refused: it inflates to %u bytes, more than %u.\n", info.m_name.Text(),
+               m_arcname, info.m_size, F9_INFLATE_WHOLEMAX);
+        return false;
+    }
     f9FileDisk disk;
     if (disk.Open(m_arcname, mode) != 0) return false;
     uint8_t* input = disk.ReadBlock(info.m_offset, info.m_sizec, disk.Size());

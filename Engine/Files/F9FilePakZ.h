@@ -14,8 +14,9 @@ public:
     ~f9FilePakZ() override;
 
     // Only F9_READ. Fails when the data does not lie inside the archive,
-    // claims more than it can inflate to, or does not inflate to exactly the
-    // member's length. A member with either length 0 opens empty.
+    // claims more than it can inflate to or than F9_INFLATE_WHOLEMAX (logged),
+    // or does not inflate to exactly the member's length; a member with a
+    // length and no data is damaged too. A member of length 0 opens empty.
     int Open(const char* name, int mode) override;
     int Close() override;
     int64_t Read(void* buffer, int64_t count) override;

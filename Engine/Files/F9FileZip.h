@@ -13,6 +13,15 @@
 
 #define F9_ZIP_INPUTSIZE 0x80000
 
+// What a member's local header says, with the sizes taken from the central
+// directory where a streaming writer left them out.
+struct f9ZipLocal {
+    int method = F9_ZIP_STORED;
+    int64_t dataofs = 0; // where the member's data starts in the archive
+    uint32_t size = 0;
+    uint32_t sizec = 0;
+};
+
 // Large (the input buffer lives inside): made with the tracked new.
 class f9FileZip : public f9File {
 public:
@@ -25,21 +34,30 @@ public:
     // that the compressed data cannot inflate to.
     int Open(const char* name, int mode) override;
     int Close() override;
-    // Stored members stop at the size; deflated ones at the end of the
-    // stream or at the first inflate error.
+    // Both kinds stop at the size. A deflated member is damaged when its
+    // stream fails, or ends before the size or goes on after it: the read
+    // that finds so gives -1, and so does every later one until a seek
+    // back starts the member again.
     int64_t Read(void* buffer, int64_t count) override;
     int Seek(int64_t offset, int origin) override; // a target below 0 counts as 0
     int64_t Tell() override;
     int64_t Size() override; // the length the local header gives
 
+    // Reads the member's local header into header (F9_ZIP_LOCALSIZE bytes)
+    // through disk, an archive of arcsize bytes. False for a bad header or
+    // method, or data that does not lie inside the archive or cannot inflate
+    // to the size it claims.
+    static bool ReadLocalHeader(f9FileDisk& disk, int64_t arcsize, const f9ZipFileInfo& info, uint8_t* header,
+                                f9ZipLocal& local);
+
 private:
-    // Reads the local header: the method, the sizes and where the data
-    // starts. False for a bad header or method, or data that does not lie
-    // inside the archive or cannot inflate to the size it claims.
-    bool ReadLocalHeader();
     bool InitZlib();
     // Starts the member's data again from its first byte.
     bool Reset();
+    // Reads a deflated member, up to its size: -1 once it is damaged.
+    int64_t ReadDeflated(uint8_t* buffer, int64_t count);
+    // Inflates up to count bytes; stops early at the end of the stream or at
+    // damage (m_finished, m_damaged).
     int64_t Inflate(uint8_t* buffer, int64_t count);
     // Decodes and drops count bytes of a deflated member.
     void Skip(int64_t count);
@@ -48,11 +66,10 @@ private:
     const char* m_arcname;
     f9FileDisk m_disk;
     uint8_t m_header[F9_ZIP_LOCALSIZE] = {};
-    int m_method = F9_ZIP_STORED;
-    int64_t m_dataofs = 0; // where the member's data starts in the archive
-    uint32_t m_sizec = 0;
+    f9ZipLocal m_local;
     uint32_t m_sizecleft = 0; // compressed bytes not yet read from the archive
-    bool m_finished = false;  // the deflate stream ended or failed
+    bool m_finished = false;  // the deflate stream ended
+    bool m_damaged = false;   // the deflate data is damaged
     bool m_zinit = false;
     z_stream m_stream = {};
     uint8_t m_input[F9_ZIP_INPUTSIZE];

@@ -6,6 +6,7 @@
 #include "Engine/Common/D9Guard.h"
 #include "Engine/Common/D9Memory.h"
 #include "Engine/Common/E9System.h"
+#include "Engine/Files/F9Archive.h"
 #include "Engine/Files/F9Bytes.h"
 
 namespace {
@@ -55,7 +56,10 @@ int f9PakWriter::Add(const char* name, const void* data, uint32_t size, int comp
         info->m_offset = (uint32_t)m_end;
         info->m_size = size;
         uint64_t packed = size;
-        uint8_t* z = compress && size ? Compress(data, packed, "f9PakWriter::Add") : nullptr;
+        // Readers inflate a compressed member whole, so one larger than they
+        // accept is stored as is.
+        bool compressible = compress && size && size <= F9_INFLATE_WHOLEMAX;
+        uint8_t* z = compressible ? Compress(data, packed, "f9PakWriter::Add") : nullptr;
         bool smaller = z && packed < size;
         info->m_flags = smaller ? F9_PAK_COMPRESSED : 0;
         info->m_sizec = smaller ? (uint32_t)packed : size;

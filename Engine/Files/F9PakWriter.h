@@ -18,7 +18,8 @@ public:
     int Open(const char* path);
     // Writes a member under name exactly as given (readers find lower-case
     // names only). With compress non-zero the data is stored as a zlib
-    // stream when that makes it smaller. The entry's index, or -1 when the
+    // stream when that makes it smaller and the member is not larger than
+    // readers inflate whole (F9_INFLATE_WHOLEMAX). The entry's index, or -1 when the
     // write fails or the archive would pass 4 GB.
     int Add(const char* name, const void* data, uint32_t size, int compress);
     // The entry written for index, which may still be changed before Finish;

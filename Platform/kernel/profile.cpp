@@ -5,12 +5,15 @@
 
 #include "kernel/fs_path.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -21,6 +24,12 @@ namespace {
 // Lines the profile functions write end the Windows way; lines already in the
 // file keep their own ending.
 const char* const kLineEnd = "\r\n";
+
+// The most a profile file may hold. A larger or endless one (a device, a
+// pipe) is not read: reads give their defaults and writes fail, so that a
+// file cannot make the program take all memory; a write that would pass the
+// limit fails too.
+const size_t kProfileMax = 4u << 20;
 
 bool IsBlank(char c)
 {
@@ -152,6 +161,10 @@ LoadResult IniText::Load(const std::string& path)
         if (got == 0)
             break;
         data.append(buffer, size_t(got));
+        if (data.size() > kProfileMax) {
+            close(fd);
+            return LoadResult::Failed;
+        }
     }
     close(fd);
 
@@ -261,9 +274,59 @@ DWORD CopyDefault(LPCSTR def, LPSTR out, DWORD size)
     return CopyValue(StripQuotes(text), out, size);
 }
 
+// The temporary file a writer of base uses: "." base "." pid "." n ".tmp".
+std::string TempName(const std::string& base, pid_t pid, unsigned n)
+{
+    return "." + base + "." + std::to_string(pid) + "." + std::to_string(n) + ".tmp";
+}
+
+// Takes a run of digits and the separator after it from the front of text.
+bool TakeNumber(std::string_view& text, std::string_view separator, unsigned long& number)
+{
+    size_t digits = 0;
+    number = 0;
+    while (digits < text.size() && digits < 10 && text[digits] >= '0' && text[digits] <= '9')
+        number = number * 10 + unsigned(text[digits++] - '0');
+    if (digits == 0 || text.substr(digits, separator.size()) != separator)
+        return false;
+    text.remove_prefix(digits + separator.size());
+    return true;
+}
+
+// The process whose temporary file of base name is, or 0 when name is not one.
+pid_t TempOwner(std::string_view name, const std::string& base)
+{
+    std::string prefix = "." + base + ".";
+    if (name.substr(0, prefix.size()) != prefix)
+        return 0;
+    name.remove_prefix(prefix.size());
+    unsigned long pid, n;
+    if (!TakeNumber(name, ".", pid) || !TakeNumber(name, ".tmp", n) || !name.empty() || pid == 0 || pid > INT32_MAX)
+        return 0;
+    return pid_t(pid);
+}
+
+// Removes the temporary files of base left in folder by writers that were
+// killed before their rename: those whose process no longer runs. Files of
+// running writers, this process's included, stay.
+void RemoveStaleTemps(const std::string& folder, const std::string& base)
+{
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return;
+    while (dirent* entry = readdir(dir)) {
+        pid_t owner = TempOwner(entry->d_name, base);
+        if (owner == 0 || owner == getpid() || kill(owner, 0) == 0 || errno != ESRCH)
+            continue;
+        unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+    closedir(dir);
+}
+
 // Writes data to a new file in path's folder, flushes it to disk, then renames
 // it over path, so that path holds either the old or the new content whatever
-// happens. The temporary file is removed on failure.
+// happens. The temporary file is removed on failure; those that killed
+// writers left are removed first.
 bool ReplaceFile(const std::string& path, const std::string& data)
 {
     static std::atomic<unsigned> counter{0};
@@ -275,11 +338,12 @@ bool ReplaceFile(const std::string& path, const std::string& data)
     bool replacing = stat(path.c_str(), &old) == 0;
     if (replacing && access(path.c_str(), W_OK) != 0)
         return false;
+    RemoveStaleTemps(folder, base);
 
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; attempt++) {
-        temp = folder + "." + base + "." + std::to_string(getpid()) + "." + std::to_string(counter++) + ".tmp";
+        temp = folder + TempName(base, getpid(), counter++);
         fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             return false;
@@ -311,6 +375,27 @@ bool ReplaceFile(const std::string& path, const std::string& data)
         close(dir);
     }
     return true;
+}
+
+// Whether what a write puts into the file reads back as written. A line
+// break would start a line of its own, a ']' end the section's name early,
+// an '=' end the key's name early, and a key starting with '[' or ';' would
+// turn its line into a section header or a comment. Blanks around names and
+// values, and quotes around values, are not refused: they read back trimmed
+// and stripped by the same rules as any file's.
+bool ReadsBack(LPCSTR section, LPCSTR key, LPCSTR value)
+{
+    auto hasBreak = [](std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; };
+    std::string_view name = section;
+    if (hasBreak(name) || name.find(']') != std::string_view::npos)
+        return false;
+    if (key) {
+        std::string_view keyName = Trim(key);
+        if (hasBreak(keyName) || keyName.find('=') != std::string_view::npos ||
+            (!keyName.empty() && (keyName.front() == '[' || keyName.front() == ';')))
+            return false;
+    }
+    return !value || !hasBreak(value);
 }
 
 IniLine MakeLine(std::string text)
@@ -429,7 +514,7 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR out
 
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file)
 {
-    if (!section || !file)
+    if (!section || !file || !ReadsBack(section, key, value))
         return FALSE;
     std::string path = plat_NativePath(file, false);
     if (path.empty())
@@ -439,5 +524,8 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
         return FALSE;
     if (!ApplyWrite(ini, Trim(section), key, value))
         return TRUE;
-    return ReplaceFile(path, ini.Text()) ? TRUE : FALSE;
+    std::string text = ini.Text();
+    if (text.size() > kProfileMax)
+        return FALSE;
+    return ReplaceFile(path, text) ? TRUE : FALSE;
 }

@@ -1,7 +1,7 @@
 // What the file layer's tests share: a fixture with an empty tracker, a
 // captured log, the file manager and a fresh current folder, which checks at
 // the end that nothing leaked and nothing was logged but the manager's own
-// lines; and small helpers to read files whole.
+// lines and those the test expects; and small helpers to read files whole.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,11 +25,14 @@ protected:
     {
         F9_Done();
         EXPECT_EQ(D9_MemBlockCount(), 0);
-        EXPECT_EQ(m_log.Text(), "Files init.\nFiles done.\n");
+        EXPECT_EQ(m_log.Text(), "Files init.\n" + m_logged + "Files done.\n");
         D9_MemDone();
     }
+    // Lines the test expects the file layer to log, in order.
+    void ExpectLogged(const std::string& lines) { m_logged += lines; }
 
     LogCapture m_log;
+    std::string m_logged;
     TempFolder m_folder;
     CurrentFolderScope m_here{m_folder.Path()};
 };

@@ -1,3 +1,6 @@
+#include <zlib.h>
+
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -216,32 +219,139 @@ TEST_F(PakArchive, DamagedMembersFailAloneAndAreNotLookedForElsewhere)
 {
     const std::string z = Deflate("0123456789", false);
     const uint32_t zc = (uint32_t)z.size();
-    const std::string data = "0123456789" + z; // stored at 28, compressed at 38
+    const std::string data = "ok0123456789" + z; // "ok" at 28, stored at 30, compressed at 40
     const uint32_t far = 0x10000; // well past the end of the archive
     const MemberCase cases[] = {
-        {"stored", 0, 28, 10, 10, "0123456789"},
-        {"stored past the end", 0, 30, far, far, "<null>"},
+        {"stored", 0, 30, 10, 10, "0123456789"},
+        {"stored past the end", 0, 32, far, far, "<null>"},
         {"stored offset past the end", 0, far, 1, 1, "<null>"},
         {"stored offset wrapping", 0, 0xFFFFFFFF, 1, 2, "<null>"},
-        {"compressed", 1, 38, zc, 10, "0123456789"},
-        {"compressed data past the end", 1, 38, far, 10, "<null>"},
-        {"compressed claiming more than deflate makes", 1, 38, zc, zc * F9_DEFLATE_MAXRATIO + F9_DEFLATE_MAXRATIO, "<null>"},
-        {"compressed beyond an int", 1, 38, zc, 0xFFFFFFFF, "<null>"},
-        {"compressed inflating to less", 1, 38, zc, 11, "<null>"},
-        {"compressed inflating to more", 1, 38, zc, 9, "<null>"},
-        {"compressed data that is not zlib", 1, 28, 10, 10, "<null>"},
-        {"compressed with no data", 1, 38, 0, 10, ""},
-        {"compressed with no length", 1, 38, zc, 0, ""},
+        {"compressed", 1, 40, zc, 10, "0123456789"},
+        {"compressed data past the end", 1, 40, far, 10, "<null>"},
+        {"compressed claiming more than deflate makes", 1, 40, zc, zc * F9_DEFLATE_MAXRATIO + F9_DEFLATE_MAXRATIO, "<null>"},
+        {"compressed beyond an int", 1, 40, zc, 0xFFFFFFFF, "<null>"},
+        {"compressed inflating to less", 1, 40, zc, 11, "<null>"},
+        {"compressed inflating to more", 1, 40, zc, 9, "<null>"},
+        {"compressed data that is not zlib", 1, 30, 10, 10, "<null>"},
+        {"compressed with a length and no data", 1, 40, 0, 10, "<null>"},
+        {"compressed with no length", 1, 40, zc, 0, ""},
     };
-    std::string fat;
-    for (const MemberCase& c : cases) fat += PakEntry(c.flags, c.offset, c.sizec, c.size, c.what);
-    m_folder.Write("m.pak", PakBytes(data, fat, 1));
-    ASSERT_EQ(F9_ArchiveOpen("m.pak", F9_ARCHIVE_PAK, nullptr), 0);
     for (const MemberCase& c : cases) {
         SCOPED_TRACE(c.what);
+        std::string fat = PakEntry(0, 28, 2, 2, "ok") + PakEntry(c.flags, c.offset, c.sizec, c.size, c.what);
+        m_folder.Write("m.pak", PakBytes(data, fat, 2));
+        ASSERT_EQ(F9_ArchiveOpen("m.pak", F9_ARCHIVE_PAK, nullptr), 0);
         m_folder.Write(c.what, "disk");
         EXPECT_EQ(ReadFile(c.what), c.expected);
+        EXPECT_EQ(ReadFile("ok"), "ok");
+        F9_ArchiveClose(0);
     }
+}
+
+struct OverlapCase {
+    const char* what;
+    std::string fat;
+    const char* refused; // the two members the log names, or null when the archive opens
+};
+
+TEST_F(PakArchive, MembersSharingDataAreRefused)
+{
+    const std::string z = Deflate("0123456789", false);
+    const uint32_t zc = (uint32_t)z.size();
+    const std::string data = "0123456789" + z; // stored at 28, compressed at 38
+    const OverlapCase cases[] = {
+        {"the same bytes twice", PakEntry(0, 28, 10, 10, "a") + PakEntry(0, 28, 10, 10, "b"), "a and b"},
+        {"one starting inside the other", PakEntry(0, 28, 10, 10, "a") + PakEntry(0, 33, 5, 5, "b"), "a and b"},
+        {"a later entry reaching back", PakEntry(0, 33, 5, 5, "a") + PakEntry(0, 28, 6, 6, "b"), "a and b"},
+        {"compressed data inside stored", PakEntry(0, 28, 10 + zc, 10 + zc, "a") + PakEntry(1, 38, zc, 10, "b"), "a and b"},
+        {"one inside a long one, past a short one",
+         PakEntry(0, 28, 20, 20, "long") + PakEntry(0, 29, 2, 2, "short") + PakEntry(0, 40, 2, 2, "far"), "long and short"},
+        {"side by side", PakEntry(0, 28, 5, 5, "a") + PakEntry(0, 33, 5, 5, "b") + PakEntry(1, 38, zc, 10, "c"), nullptr},
+        {"empty members anywhere",
+         PakEntry(0, 28, 10, 10, "a") + PakEntry(0, 30, 0, 0, "e") + PakEntry(0, 30, 0, 0, "f") + PakEntry(1, 28, 0, 0, "g"),
+         nullptr},
+        {"the same name twice on bytes of its own", PakEntry(0, 28, 5, 5, "a") + PakEntry(0, 33, 5, 5, "a"), nullptr},
+    };
+    for (const OverlapCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_folder.Write("o.pak", PakBytes(data, c.fat, 2));
+        int handle = F9_ArchiveOpen("o.pak", F9_ARCHIVE_PAK, nullptr);
+        EXPECT_EQ(handle, c.refused ? -1 : 0);
+        if (c.refused) ExpectLogged(std::string("Archive o.pak refused: members ") + c.refused + " share data.\n");
+        F9_ArchiveClose(handle);
+    }
+    // What the writer makes opens: empty members share the next one's offset.
+    WritePak("w.pak", {{"empty", ""}, {"a", Compressible(3000)}, {"also empty", ""}, {"b", "bytes"}});
+    EXPECT_EQ(F9_ArchiveOpen("w.pak", F9_ARCHIVE_PAK, nullptr), 0);
+    EXPECT_EQ(ReadFile("b"), "bytes");
+}
+
+TEST_F(PakArchive, MembersOpenByIndexWhateverTheirName)
+{
+    std::string fat = PakEntry(0, 28, 5, 5, "Data\\Upper.TXT") + PakEntry(0, 33, 5, 5, "twin") + PakEntry(0, 38, 5, 5, "twin");
+    m_folder.Write("i.pak", PakBytes("UPPERfirstlater", fat, 3));
+    f9ArchivePak arc;
+    ASSERT_EQ(arc.Open("i.pak", F9_READ, nullptr), 0);
+    EXPECT_EQ(Member(&arc, "Data\\Upper.TXT"), "<null>");
+    const char* expected[] = {"UPPER", "first", "later"};
+    for (int i = 0; i < 3; i++) {
+        f9File* file = arc.FileOpenIndex(i, F9_READ);
+        ASSERT_NE(file, nullptr) << i;
+        EXPECT_EQ(ReadRest(file), expected[i]);
+        EXPECT_EQ(arc.FileClose(file), 0);
+    }
+    EXPECT_EQ(arc.FileOpenIndex(3, F9_READ), nullptr);
+    EXPECT_EQ(arc.FileOpenIndex(-1, F9_READ), nullptr);
+    EXPECT_EQ(arc.FileOpenIndex(0, F9_WRITE), nullptr);
+    EXPECT_EQ(Member(&arc, "twin"), "later");
+}
+
+// A zlib stream of size bytes of 'a', made piece by piece.
+std::string DeflateRun(uint64_t size)
+{
+    z_stream stream = {};
+    deflateInit(&stream, 1);
+    std::string input(1 << 20, 'a'), out, piece(1 << 16, 0);
+    int flush = Z_NO_FLUSH;
+    while (flush != Z_FINISH) {
+        uInt now = (uInt)std::min<uint64_t>(size, input.size());
+        size -= now;
+        flush = size == 0 ? Z_FINISH : Z_NO_FLUSH;
+        stream.next_in = (Bytef*)input.data();
+        stream.avail_in = now;
+        do {
+            stream.next_out = (Bytef*)piece.data();
+            stream.avail_out = (uInt)piece.size();
+            deflate(&stream, flush);
+            out.append(piece.data(), piece.size() - stream.avail_out);
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    return out;
+}
+
+TEST_F(PakArchive, InflatingMoreThanTheCapIsRefused)
+{
+    const uint32_t over = F9_INFLATE_WHOLEMAX + 1;
+    const std::string z = DeflateRun(over);
+    const uint32_t zc = (uint32_t)z.size();
+
+    // A member that really inflates to one byte more than the cap.
+    m_folder.Write("m.pak", PakBytes(z + "ok", PakEntry(1, 28, zc, over, "big") + PakEntry(0, 28 + zc, 2, 2, "ok"), 2));
+    ASSERT_EQ(F9_ArchiveOpen("m.pak", F9_ARCHIVE_PAK, nullptr), 0);
+    EXPECT_EQ(F9_FileOpen("big", F9_READ), nullptr);
+    ExpectLogged("Member big of m.pak refused: it inflates to " + std::to_string(over) + " bytes, more than " +
+                 std::to_string(F9_INFLATE_WHOLEMAX) + ".\n");
+    EXPECT_EQ(ReadFile("ok"), "ok");
+    F9_ArchiveClose(0);
+
+    // A table that does.
+    std::string header = Le32(F9_PAK_MAGIC) + Le32(1) + Le32(28) + Le32(zc) + Le32(over) +
+                         Le32(f9_PakSum((const uint8_t*)z.data(), z.size())) + Le32(0);
+    m_folder.Write("t.pak", header + z);
+    EXPECT_EQ(F9_ArchiveOpen("t.pak", F9_ARCHIVE_PAK, nullptr), -1);
+    ExpectLogged("Archive t.pak refused: its table inflates to " + std::to_string(over) + " bytes, more than " +
+                 std::to_string(F9_INFLATE_WHOLEMAX) + ".\n");
 }
 
 TEST_F(PakArchive, WriterStoresWhatDoesNotShrink)
@@ -264,6 +374,22 @@ TEST_F(PakArchive, WriterStoresWhatDoesNotShrink)
     EXPECT_EQ(writer.Finish(nullptr), 0);
     EXPECT_EQ(writer.Finish(nullptr), -1);
     EXPECT_EQ(writer.Add("late", "x", 1, 1), -1);
+}
+
+TEST_F(PakArchive, WriterStoresMembersLargerThanTheCapAsIs)
+{
+    const uint32_t over = F9_INFLATE_WHOLEMAX + 1;
+    std::string big(over, 'a');
+    f9PakWriter writer;
+    ASSERT_EQ(writer.Open("big.pak"), 0);
+    ASSERT_EQ(writer.Add("big", big.data(), over, 1), 0);
+    EXPECT_EQ(writer.Entry(0)->m_flags, 0u);
+    ASSERT_EQ(writer.Finish(nullptr), 0);
+    ASSERT_EQ(F9_ArchiveOpen("big.pak", F9_ARCHIVE_PAK, nullptr), 0);
+    f9File* file = F9_FileOpen("big", F9_READ);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(F9_FileSize(file), (int64_t)over);
+    F9_FileClose(file);
 }
 
 } // namespace

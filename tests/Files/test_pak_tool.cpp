@@ -1,10 +1,13 @@
 // The pak tool, run as a program on folders and archives made by the tests.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/Files/ArchiveBytes.h"
 #include "tests/Files/FilesTest.h"
@@ -37,6 +40,14 @@ protected:
                     fs::relative(entry.path(), m_folder.Path()).string());
         }
         return tree;
+    }
+    // The names in a folder (hidden ones and links included), sorted.
+    std::vector<std::string> Entries(const std::string& folder)
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_folder.Path(folder))) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
     }
     TempFolder m_folder;
 };
@@ -85,10 +96,13 @@ TEST_F(PakTool, FilesDifferingOnlyInCaseAreRefused)
 TEST_F(PakTool, ExtractNeverWritesOutsideTheFolder)
 {
     const char* names[] = {"..\\up.txt", "\\root.txt", "c:\\drive.txt", "a\\..\\..\\up2.txt", "a/../../up3.txt",
-                           "a\\.\\dot.txt", "", "link\\through.txt", "ok\\good.txt"};
-    std::string fat;
-    for (const char* name : names) fat += PakEntry(0, 28, 4, 4, name);
-    m_folder.Write("evil.pak", PakBytes("evil", fat, 9));
+                           "a\\.\\dot.txt", "", "link\\through.txt", "link\\deeper\\through.txt", "ok\\good.txt"};
+    std::string fat, data;
+    for (const char* name : names) {
+        fat += PakEntry(0, (uint32_t)(28 + data.size()), 4, 4, name);
+        data += "evil";
+    }
+    m_folder.Write("evil.pak", PakBytes(data, fat, 10));
     fs::create_directories(m_folder.Path("outside"));
     fs::create_directories(m_folder.Path("out"));
     fs::create_directory_symlink(m_folder.Path("outside"), m_folder.Path("out/link"));
@@ -96,9 +110,113 @@ TEST_F(PakTool, ExtractNeverWritesOutsideTheFolder)
     EXPECT_EQ(extract.status, 1);
     EXPECT_NE(extract.err.find("refusing member ..\\up.txt"), std::string::npos) << extract.err;
     EXPECT_NE(extract.err.find("refusing member link\\through.txt"), std::string::npos) << extract.err;
+    EXPECT_NE(extract.err.find("refusing member link\\deeper\\through.txt"), std::string::npos) << extract.err;
     EXPECT_EQ(Tree("out"), (std::map<std::string, std::string>{{"ok/good.txt", "evil"}}));
     EXPECT_EQ(m_folder.Entries(), (std::vector<std::string>{"err.txt", "evil.pak", "out", "out.txt", "outside"}));
     EXPECT_TRUE(fs::is_empty(m_folder.Path("outside")));
+}
+
+// A PAK archive whose members hold the given bytes one after another.
+std::string PakOf(const std::vector<std::pair<std::string, std::string>>& members)
+{
+    std::string fat, data;
+    for (const auto& [name, bytes] : members) {
+        fat += PakEntry(0, (uint32_t)(28 + data.size()), (uint32_t)bytes.size(), (uint32_t)bytes.size(), name);
+        data += bytes;
+    }
+    return PakBytes(data, fat, (uint32_t)members.size());
+}
+
+TEST_F(PakTool, ExtractReplacesLinksInTheFolderRatherThanWritingThrough)
+{
+    m_folder.Write("outside/victim.txt", "victim");
+    m_folder.Write("outside/target.txt", "target");
+    fs::create_directories(m_folder.Path("out"));
+    fs::create_hard_link(m_folder.Path("outside/victim.txt"), m_folder.Path("out/hard.txt"));
+    fs::create_symlink(m_folder.Path("outside/target.txt"), m_folder.Path("out/sym.txt"));
+    m_folder.Write("out/old.txt", "old");
+    m_folder.Write("x.pak", PakOf({{"hard.txt", "new!"}, {"sym.txt", "new!"}, {"old.txt", "newer"}}));
+    ToolRun extract = Pak("extract x.pak out");
+    EXPECT_EQ(extract.status, 1);
+    EXPECT_NE(extract.err.find("refusing member sym.txt: its place in the folder is a link"), std::string::npos)
+        << extract.err;
+    EXPECT_EQ(m_folder.Read("outside/victim.txt"), "victim");
+    EXPECT_EQ(m_folder.Read("outside/target.txt"), "target");
+    EXPECT_EQ(m_folder.Read("out/hard.txt"), "new!");
+    EXPECT_EQ(m_folder.Read("out/old.txt"), "newer");
+    EXPECT_EQ(fs::hard_link_count(m_folder.Path("out/hard.txt")), 1u);
+    EXPECT_EQ(Entries("out"), (std::vector<std::string>{"hard.txt", "old.txt", "sym.txt"}));
+}
+
+TEST_F(PakTool, DamagedMembersFailTheExtractAndLeaveNothing)
+{
+    ZipMember corrupt{"m.txt", Compressible(3000)}, longer{"m.txt", Compressible(3000)};
+    longer.localSize = 10;
+    std::string corruptZip = ZipBytes({corrupt, {"ok.txt", "ok", 0}});
+    corruptZip[30 + 5] = (char)0xFF; // block type 3 does not exist
+    const struct {
+        const char* what;
+        std::string archive;
+        const char* message;
+    } cases[] = {
+        {"a ZIP member whose deflate data is corrupt", corruptZip, "cannot read member m.txt: its data is damaged"},
+        {"a ZIP member inflating past its length", ZipBytes({longer, {"ok.txt", "ok", 0}}),
+         "cannot read member m.txt: its data is damaged"},
+        {"a compressed PAK member with a length and no data",
+         PakBytes("ok", PakEntry(1, 30, 0, 10, "m.txt") + PakEntry(0, 28, 2, 2, "ok.txt"), 2),
+         "cannot read member m.txt: damaged"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(m_folder.Path("out"));
+        m_folder.Write("d.bin", c.archive);
+        ToolRun extract = Pak("extract d.bin out");
+        EXPECT_EQ(extract.status, 1);
+        EXPECT_NE(extract.err.find(c.message), std::string::npos) << extract.err;
+        EXPECT_EQ(Entries("out"), (std::vector<std::string>{"ok.txt"}));
+    }
+}
+
+TEST_F(PakTool, MembersAreExtractedByEntryAndCaseTwinsRefused)
+{
+    m_folder.Write("c.pak", PakOf({{"Data\\Vorbo.INF", "A"}, {"data\\vorbo.inf", "B"}, {"readme", "C"}, {"README", "D"}}));
+    ToolRun extract = Pak("extract c.pak out");
+    EXPECT_EQ(extract.status, 1);
+    EXPECT_NE(extract.err.find("refusing member data\\vorbo.inf: an earlier member has the same name, apart from case"),
+              std::string::npos)
+        << extract.err;
+    EXPECT_NE(extract.err.find("refusing member README: an earlier"), std::string::npos) << extract.err;
+    EXPECT_EQ(Tree("out"), (std::map<std::string, std::string>{{"Data/Vorbo.INF", "A"}, {"readme", "C"}}));
+}
+
+TEST_F(PakTool, ControlCharactersInNamesAreShownEscapedAndRefused)
+{
+    m_folder.Write("e.pak", PakOf({{"red\x1b[31m.txt", "1"}, {"two\nlines", "2"}, {"ok.txt", "3"}}));
+    ToolRun list = Pak("list e.pak");
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.out, "         1  red\\x1b[31m.txt\n         1  two\\x0alines\n         1  ok.txt\n");
+    ToolRun extract = Pak("extract e.pak out");
+    EXPECT_EQ(extract.status, 1);
+    EXPECT_NE(extract.err.find("refusing member red\\x1b[31m.txt: its name holds control characters"), std::string::npos)
+        << extract.err;
+    EXPECT_EQ(extract.err.find('\x1b'), std::string::npos);
+    EXPECT_EQ(Tree("out"), (std::map<std::string, std::string>{{"ok.txt", "3"}}));
+}
+
+TEST_F(PakTool, CreateSkipsLinks)
+{
+    m_folder.Write("secret.txt", "secret");
+    m_folder.Write("outside/more.txt", "more");
+    m_folder.Write("in/real.txt", "real");
+    fs::create_symlink(m_folder.Path("secret.txt"), m_folder.Path("in/link.txt"));
+    fs::create_symlink(m_folder.Path("in/real.txt"), m_folder.Path("in/inner.txt"));
+    fs::create_directory_symlink(m_folder.Path("outside"), m_folder.Path("in/folder"));
+    ToolRun create = Pak("create x.pak in");
+    EXPECT_EQ(create.status, 0) << create.err;
+    for (const char* link : {"in/link.txt", "in/inner.txt", "in/folder"})
+        EXPECT_NE(create.err.find(std::string("skipping ") + link + ": links are not followed"), std::string::npos)
+            << create.err;
+    EXPECT_EQ(Pak("list x.pak").out, "         4  real.txt\n");
 }
 
 TEST_F(PakTool, ListsAndExtractsZipArchives)

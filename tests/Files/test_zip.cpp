@@ -223,4 +223,93 @@ TEST_F(ZipArchive, ReadsWhatInfoZipWrites)
     EXPECT_EQ(ReadFile("data\\vorbo.inf"), "game_title = Vorbo\n");
 }
 
+// Reads the member whole in pieces: the bytes, and -1 after them when a read
+// reported damage.
+std::string ReadOutcome(f9File* file)
+{
+    std::string text, piece(1000, 0);
+    int64_t got;
+    while ((got = file->Read(piece.data(), 1000)) > 0) text.append(piece.data(), (size_t)got);
+    return got < 0 ? text + "<-1>" : text;
+}
+
+struct DeflateCase {
+    const char* what;
+    int64_t localSize; // the length the local header gives; -1 for the true one
+    int64_t cutData;   // compressed bytes the local header counts less, or 0
+    int damageAt;      // compressed byte to spoil, or -1
+};
+
+TEST_F(ZipArchive, DeflatedMemberMustInflateToItsLength)
+{
+    const std::string data = Compressible(3000);
+    const DeflateCase cases[] = {
+        {"sound", -1, 0, -1},
+        {"stream longer than its length", 10, 0, -1},
+        {"stream shorter than its length", 3005, 0, -1},
+        {"stream cut short", -1, 20, -1},
+        {"stream that is not deflate", -1, 0, 0},
+    };
+    for (const DeflateCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool sound = c.localSize < 0 && c.cutData == 0 && c.damageAt < 0;
+        ZipMember member{"m.txt", data};
+        member.localSize = c.localSize;
+        std::string bytes = ZipBytes({member, {"after.txt", "after", 0}});
+        if (c.cutData) Put32(bytes, 18, Get32(bytes, 18) - (uint32_t)c.cutData);
+        if (c.damageAt >= 0) bytes[30 + 5 + c.damageAt] = (char)0xFF; // block type 3 does not exist
+        m_folder.Write("d.zip", bytes);
+        ASSERT_EQ(F9_ArchiveOpen("d.zip", F9_ARCHIVE_ZIP, nullptr), 0);
+        f9File* file = F9_FileOpen("m.txt", F9_READ);
+        ASSERT_NE(file, nullptr);
+        // Twice: starting again meets the same end.
+        for (int pass = 0; pass < 2; pass++) {
+            std::string outcome = ReadOutcome(file);
+            if (sound) {
+                EXPECT_EQ(outcome, data);
+            } else {
+                // What came before the damage is the member's start; then -1.
+                ASSERT_GE(outcome.size(), 4u);
+                EXPECT_EQ(outcome.substr(outcome.size() - 4), "<-1>");
+                EXPECT_LT(outcome.size() - 4, (size_t)file->Size());
+                EXPECT_EQ(outcome.substr(0, outcome.size() - 4), data.substr(0, outcome.size() - 4));
+                EXPECT_EQ(file->Read(&bytes[0], 1), -1);
+            }
+            EXPECT_EQ(file->Seek(0, 0), 0);
+        }
+        F9_FileClose(file);
+        EXPECT_EQ(ReadFile("after.txt"), "after");
+        F9_ArchiveClose(0);
+    }
+}
+
+TEST_F(ZipArchive, MembersSharingDataAreRefused)
+{
+    const std::string good = ZipBytes({{"a.txt", Compressible(2000)}, {"b.txt", "beta", 0}, {"empty", "", 0}});
+    const size_t dirAt = Get32(good, good.size() - 22 + 16);
+    const size_t bAt = dirAt + 46 + 5, emptyAt = bAt + 46 + 5; // central headers of b.txt and empty
+    const struct {
+        const char* what;
+        size_t field;
+        uint32_t value;
+        const char* refused;
+    } cases[] = {
+        {"two entries on one local header", bAt + 42, 0, "a.txt and b.txt"},
+        {"an empty member on another's header", emptyAt + 42, Get32(good, bAt + 42), "b.txt and empty"},
+        {"stored data reaching into the next member", 22, Get32(good, 18) + 10, "a.txt and b.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = good;
+        Put32(bytes, c.field, c.value);
+        if (c.field == 22) Put16(bytes, 8, 0); // a.txt stored, its compressed bytes taken as they are
+        m_folder.Write("o.zip", bytes);
+        EXPECT_EQ(F9_ArchiveOpen("o.zip", F9_ARCHIVE_ZIP, nullptr), -1);
+        ExpectLogged(std::string("Archive o.zip refused: members ") + c.refused + " share data.\n");
+    }
+    m_folder.Write("good.zip", good);
+    EXPECT_EQ(F9_ArchiveOpen("good.zip", F9_ARCHIVE_ZIP, nullptr), 0);
+    EXPECT_EQ(ReadFile("b.txt"), "beta");
+}
+
 } // namespace

@@ -6,6 +6,11 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -332,6 +337,101 @@ TEST_F(ProfileTest, RelativeNamesUseTheCurrentFolder)
     char buffer[16];
     EXPECT_EQ(GetPrivateProfileStringA("A", "k", "", buffer, sizeof buffer, "REL.ini"), 1u);
     EXPECT_STREQ(buffer, "v");
+}
+
+struct NameCase {
+    const char* what;
+    const char* section;
+    const char* key;
+    const char* value;
+};
+
+TEST_F(ProfileTest, WritesThatWouldReadBackAsSomethingElseAreRefused)
+{
+    const std::string original = "[A]\r\nk=1\r\n";
+    const NameCase refused[] = {
+        {"line break in a value", "A", "k", "2\r\n[B]\r\nx=3"},
+        {"line feed in a value", "A", "n", "a\nb"},
+        {"carriage return in a value", "A", "n", "a\rb"},
+        {"line break in a key", "A", "a\nb", "1"},
+        {"'=' in a key", "A", "a=b", "1"},
+        {"key starting with '['", "A", "[B]", "1"},
+        {"key starting with ';' after blanks", "A", " ;k", "1"},
+        {"']' in a section", "A]x", "k", "1"},
+        {"line break in a section", "A\r\n[B", "k", "1"},
+    };
+    for (const NameCase& c : refused) {
+        SCOPED_TRACE(c.what);
+        m_folder.Write("t.ini", original);
+        EXPECT_EQ(WritePrivateProfileStringA(c.section, c.key, c.value, Ini().c_str()), FALSE);
+        EXPECT_EQ(m_folder.Read("t.ini"), original);
+    }
+    // What reads back as written is written.
+    const NameCase kept[] = {
+        {"'[' starting a section", "[A", "k]", "v]"},
+        {"'=' in a value", "S", "k", "a=b"},
+        {"';' starting a value", "S", "semi", ";not a comment"},
+        {"brackets inside a key and a value", "S", "x[y", "[z]"},
+        {"';' inside a section", "Sec;tion", "k", "1"},
+    };
+    for (const NameCase& c : kept) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(WritePrivateProfileStringA(c.section, c.key, c.value, Ini().c_str()), TRUE);
+        EXPECT_EQ(GetValue(c.section, c.key, "<default>"), c.value);
+    }
+}
+
+TEST_F(ProfileTest, StaleTemporaryFilesOfTheFileAreRemovedOnWrite)
+{
+    pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string dead = std::to_string(child);
+
+    m_folder.Write("t.ini", "[A]\r\nk=1\r\n");
+    m_folder.Write(".t.ini." + dead + ".0.tmp", "[A]\r\nk=half");
+    m_folder.Write(".t.ini." + dead + ".17.tmp", "");
+    // Not stale, or not ours: a running writer's (process 1 always runs),
+    // another file's, and names of another form.
+    std::vector<std::string> entries = {"t.ini", ".t.ini.1.0.tmp", ".other.ini." + dead + ".0.tmp",
+                                        ".t.ini.5." + dead + ".0.tmp", ".t.ini." + dead + ".0.tmp.old",
+                                        ".t.ini." + dead + ".tmp", "t.ini." + dead + ".0.tmp"};
+    for (const std::string& name : entries) {
+        if (name != "t.ini")
+            m_folder.Write(name, "x");
+    }
+    EXPECT_EQ(WritePrivateProfileStringA("A", "k", "2", Ini().c_str()), TRUE);
+    EXPECT_EQ(m_folder.Read("t.ini"), "[A]\r\nk=2\r\n");
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(m_folder.Entries(), entries);
+}
+
+TEST_F(ProfileTest, FilesTooLargeOrEndlessAreNotRead)
+{
+    const std::string head = "[A]\r\nk=1\r\n";
+    // A megabyte is read.
+    m_folder.Write("t.ini", head + "; " + std::string(1 << 20, 'x') + "\r\n");
+    EXPECT_EQ(GetValue("A", "k", "def"), "1");
+
+    // Sixteen are not: reads give the default, writes fail.
+    const std::string large = head + std::string(16 << 20, ';');
+    m_folder.Write("t.ini", large);
+    ASSERT_EQ(GetValue("A", "k", "def"), "def");
+    EXPECT_EQ(WritePrivateProfileStringA("A", "k", "2", Ini().c_str()), FALSE);
+    EXPECT_EQ(std::filesystem::file_size(Ini()), large.size());
+
+    // Nor is an endless one.
+    char buffer[16];
+    EXPECT_EQ(GetPrivateProfileStringA("A", "k", "def", buffer, sizeof buffer, "/dev/zero"), 3u);
+    EXPECT_STREQ(buffer, "def");
+    EXPECT_EQ(WritePrivateProfileStringA("A", "k", "1", "/dev/zero"), FALSE);
+
+    // A write that would make the file too large fails and leaves it.
+    m_folder.Write("t.ini", head);
+    EXPECT_EQ(WritePrivateProfileStringA("A", "big", std::string(16 << 20, 'v').c_str(), Ini().c_str()), FALSE);
+    EXPECT_EQ(m_folder.Read("t.ini"), head);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -72,11 +73,15 @@ int PakCreate(const char* archive, const char* folder, const char* password)
     // Listed before the archive is created, so that an archive written into
     // the folder is not packed into itself.
     std::vector<std::pair<std::string, fs::path>> files;
+    // Links are not followed: one could lead out of the folder, and what it
+    // leads to would be packed under a name that is not where it lies.
     for (fs::recursive_directory_iterator it(folder, error), end; it != end; it.increment(error)) {
         if (error) break;
         std::error_code other;
-        if (it->is_regular_file(error) && !fs::equivalent(it->path(), archive, other))
-            files.emplace_back(MemberName(fs::relative(it->path(), folder)), it->path());
+        if (it->is_symlink(other))
+            fprintf(stderr, "pak: skipping %s: links are not followed\n", it->path().string().c_str());
+        else if (it->is_regular_file(error) && !fs::equivalent(it->path(), archive, other))
+            files.emplace_back(MemberName(it->path().lexically_relative(folder)), it->path());
     }
     if (error) return PakError("cannot list " + std::string(folder) + ": " + error.message());
     std::sort(files.begin(), files.end());

@@ -1,16 +1,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <set>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "Engine/Files/F9Files.h"
+#include "tools/pak/pak_output.h"
 #include "tools/pak/pak_tool.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -44,53 +41,98 @@ std::vector<std::string> SafeParts(const std::string& name)
     }
 }
 
-// The path below root that a member is written to, with its folders made;
-// empty after an error message when that would leave root, also through a
-// link already in the folder. A name ending in a separator is a folder (ZIP
-// archives list folders so): it is made, and the result is empty too.
-fs::path OutputPath(const fs::path& root, const std::string& name, bool& failed)
+// The name as it may be shown on a terminal: control characters (which
+// include the escape that starts terminal commands) as \xNN.
+std::string Printable(const std::string& name)
 {
-    bool folder = !name.empty() && (name.back() == '\\' || name.back() == '/');
-    std::vector<std::string> parts = SafeParts(folder ? name.substr(0, name.size() - 1) : name);
-    failed = true;
-    if (parts.empty()) {
-        PakError("refusing member " + name + ": its name leads outside the folder");
-        return {};
+    std::string shown;
+    for (char c : name) {
+        if ((unsigned char)c < 0x20 || c == 0x7F) {
+            char code[5];
+            snprintf(code, sizeof(code), "\\x%02x", (unsigned char)c);
+            shown += code;
+        } else {
+            shown += c;
+        }
     }
-    fs::path path = root;
-    for (const std::string& part : parts) path /= part;
-    std::error_code error;
-    fs::path parent = folder ? path : path.parent_path();
-    fs::create_directories(parent, error);
-    parent = fs::canonical(parent, error);
-    bool inside = std::mismatch(root.begin(), root.end(), parent.begin(), parent.end()).first == root.end();
-    if (error || !inside || (!folder && fs::is_symlink(fs::symlink_status(path, error)))) {
-        PakError("refusing member " + name + ": its place in the folder is a link or not a folder");
-        return {};
-    }
-    failed = false;
-    return folder ? fs::path() : path;
+    return shown;
 }
 
-// Copies one member to path; false after an error message.
-bool ExtractMember(f9Archive* arc, const std::string& name, const fs::path& path)
+bool HasControl(const std::string& name)
 {
-    f9File* member = arc->FileOpen(name.c_str(), F9_READ);
+    return std::any_of(name.begin(), name.end(), [](char c) { return (unsigned char)c < 0x20 || c == 0x7F; });
+}
+
+// The parts joined and A-Z lowered: two members with the same key would be
+// one file on a system that ignores case, and overwrite each other here.
+std::string FoldedKey(const std::vector<std::string>& parts)
+{
+    std::string key;
+    for (const std::string& part : parts) {
+        for (char c : part) key += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+        key += '/';
+    }
+    return key;
+}
+
+// Copies the member at index into the file begun in out; false after an
+// error message, with nothing left behind.
+bool CopyMember(f9Archive* arc, int index, const std::string& shown, const std::string& path, PakOutput& out)
+{
+    f9File* member = arc->FileOpenIndex(index, F9_READ);
     if (!member) {
-        PakError("cannot read member " + name + ": damaged, or stored with a method this tool does not read");
+        out.Abort();
+        PakError("cannot read member " + shown + ": damaged, or stored with a method this tool does not read");
         return false;
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
     std::vector<char> buffer(1 << 20);
-    int64_t got;
-    while (out && (got = member->Read(buffer.data(), (int64_t)buffer.size())) > 0) out.write(buffer.data(), got);
+    int64_t got, total = 0;
+    bool written = true;
+    while (written && (got = member->Read(buffer.data(), (int64_t)buffer.size())) > 0) {
+        written = out.Write(buffer.data(), (size_t)got);
+        total += got;
+    }
+    // A member that reads short or reports damage is not a file to keep.
+    bool whole = written && got == 0 && total == member->Size();
     arc->FileClose(member);
-    out.close();
-    if (!out) {
-        PakError("cannot write " + path.string());
+    if (!whole) {
+        out.Abort();
+        PakError(written ? "cannot read member " + shown + ": its data is damaged" : "cannot write " + path);
         return false;
     }
-    return true;
+    std::string failure = out.Commit();
+    if (!failure.empty()) PakError("cannot write " + path + ": " + failure);
+    return failure.empty();
+}
+
+// "pak: refusing member NAME: why" on standard error; false.
+bool Refuse(const std::string& shown, const std::string& why)
+{
+    PakError("refusing member " + shown + ": " + why);
+    return false;
+}
+
+// Writes the member at index below the folder of out; false after an error
+// message. A name ending in a separator is a folder (ZIP archives list
+// folders so): it is made. keys holds the files met so far.
+bool ExtractMember(f9Archive* arc, int index, const std::string& folder, PakOutput& out, std::set<std::string>& keys)
+{
+    std::string name = arc->FileGetName(index);
+    std::string shown = Printable(name);
+    bool isFolder = !name.empty() && (name.back() == '\\' || name.back() == '/');
+    std::vector<std::string> parts = SafeParts(isFolder ? name.substr(0, name.size() - 1) : name);
+    if (parts.empty()) return Refuse(shown, "its name leads outside the folder");
+    if (HasControl(name)) return Refuse(shown, "its name holds control characters");
+    if (isFolder) {
+        std::string failure = out.MakeFolders(parts);
+        return failure.empty() || Refuse(shown, failure);
+    }
+    if (!keys.insert(FoldedKey(parts)).second) return Refuse(shown, "an earlier member has the same name, apart from case");
+    std::string failure = out.Begin(parts);
+    if (!failure.empty()) return Refuse(shown, failure);
+    std::string path = folder;
+    for (const std::string& part : parts) path += "/" + part;
+    return CopyMember(arc, index, shown, path, out);
 }
 
 } // namespace
@@ -100,7 +142,8 @@ int PakList(const char* archive, const char* password)
     int handle = OpenArchive(archive, password);
     if (handle < 0) return 1;
     f9Archive* arc = F9_ArchiveGet(handle);
-    for (int i = 0; i < arc->FileCount(); i++) printf("%10u  %s\n", (unsigned)arc->FileGetSize(i), arc->FileGetName(i));
+    for (int i = 0; i < arc->FileCount(); i++)
+        printf("%10u  %s\n", (unsigned)arc->FileGetSize(i), Printable(arc->FileGetName(i)).c_str());
     F9_ArchiveClose(handle);
     return 0;
 }
@@ -109,20 +152,16 @@ int PakExtract(const char* archive, const char* folder, const char* password)
 {
     int handle = OpenArchive(archive, password);
     if (handle < 0) return 1;
-    std::error_code error;
-    fs::create_directories(folder, error);
-    fs::path root = fs::canonical(folder, error);
-    if (error) {
+    PakOutput out;
+    if (!out.Open(folder)) {
         F9_ArchiveClose(handle);
         return PakError(std::string("cannot create folder ") + folder);
     }
     f9Archive* arc = F9_ArchiveGet(handle);
+    std::set<std::string> keys;
     int status = 0;
     for (int i = 0; i < arc->FileCount(); i++) {
-        std::string name = arc->FileGetName(i);
-        bool failed;
-        fs::path path = OutputPath(root, name, failed);
-        if (failed || (!path.empty() && !ExtractMember(arc, name, path))) status = 1;
+        if (!ExtractMember(arc, i, folder, out, keys)) status = 1;
     }
     F9_ArchiveClose(handle);
     return status;
