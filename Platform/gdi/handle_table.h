@@ -1,5 +1,5 @@
 // The one table behind every handle the window side hands out: GDI objects,
-// DCs and windows. A handle is its slot number with a generation, so a stale
+// DCs, windows, cursors and icons. A handle is its slot number with a generation, so a stale
 // handle is refused instead of reaching freed memory, and a handle of one
 // kind is never taken for another.
 #pragma once
@@ -18,7 +18,9 @@ enum class Kind : uint8_t {
     Font = OBJ_FONT,
     Bitmap = OBJ_BITMAP,
     Region = OBJ_REGION,
-    Window = 0x80 // not a GDI object
+    // USER objects from here on.
+    Window = 0x80,
+    Cursor = 0x81 // cursors and icons
 };
 
 // What a handle stands for.

@@ -81,7 +81,7 @@ HGDIOBJ AddObject(Object* object) { return (HGDIOBJ)AddHandle(object); }
 Object* FindObject(HGDIOBJ handle)
 {
     Handled* h = FindHandle(handle);
-    return h && h->kind != Kind::Window ? static_cast<Object*>(h) : nullptr;
+    return h && h->kind < Kind::Window ? static_cast<Object*>(h) : nullptr;
 }
 
 void FreeObject(Object* object)

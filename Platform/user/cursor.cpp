@@ -19,7 +19,7 @@ HCURSOR g_current = nullptr;
 HICON Keep(std::unique_ptr<Cursor> c)
 {
     g_cursors.push_back(std::move(c));
-    return (HICON)g_cursors.back().get();
+    return (HICON)AddHandle(g_cursors.back().get());
 }
 
 uint32_t Le32(const BYTE* p) { return p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24; }
@@ -88,7 +88,7 @@ HICON FromResource(LPCSTR type, LPCSTR name, bool cursor)
 HICON System(int id, bool icon)
 {
     for (auto& c : g_cursors)
-        if (c->system == id && c->icon == icon) return (HICON)c.get();
+        if (c->system == id && c->icon == icon) return (HICON)c->handle;
     auto c = std::make_unique<Cursor>();
     c->system = id;
     c->icon = icon;
@@ -99,9 +99,8 @@ HICON System(int id, bool icon)
 
 Cursor* FindCursor(HCURSOR handle)
 {
-    for (auto& c : g_cursors)
-        if ((HCURSOR)c.get() == handle) return c.get();
-    return nullptr;
+    Handled* h = FindHandle(handle);
+    return h && h->kind == Kind::Cursor ? static_cast<Cursor*>(h) : nullptr;
 }
 
 HICON IconFromFileBytes(const BYTE* bytes, DWORD size, bool cursor)
@@ -183,6 +182,7 @@ BOOL DestroyCursor(HCURSOR cursor)
     if (c->shared) return TRUE;
     if (g_current == cursor) SetCursor(nullptr);
     Display().CursorGone(cursor);
+    RemoveHandle(c);
     for (auto it = g_cursors.begin(); it != g_cursors.end(); ++it)
         if (it->get() == c) {
             g_cursors.erase(it);

@@ -8,7 +8,8 @@
 
 namespace plat {
 
-struct Cursor {
+struct Cursor : Handled {
+    Cursor() : Handled(Kind::Cursor) {}
     int system = 0;     // an IDC_* or IDI_* id for the system's own, else 0
     bool shared = true; // loaded ones are never destroyed
     bool icon = false;

@@ -329,17 +329,22 @@ TEST_F(Windows, CloseDestroysByDefault)
 
 namespace {
 
-// Windows and GDI objects come from one handle table: a handle of one kind is
-// refused wherever the other is wanted, and a freed window slot that a GDI
-// object takes over does not bring the window back.
-TEST_F(Windows, WindowAndGdiHandlesAreNeverTakenForEachOther)
+// Windows, cursors and GDI objects come from one handle table: a handle of
+// one kind is refused wherever another is wanted, and a freed window slot
+// that a GDI object takes over does not bring the window back.
+TEST_F(Windows, WindowCursorAndGdiHandlesAreNeverTakenForEachOther)
 {
     HWND w = Open("w", WS_POPUP, 0, 0, 10, 10);
     HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    HCURSOR cursor = LoadCursorA(nullptr, IDC_WAIT);
     EXPECT_NE((void*)w, (void*)brush);
     EXPECT_FALSE(IsWindow((HWND)brush));
+    EXPECT_FALSE(IsWindow((HWND)cursor));
     EXPECT_EQ(GetObjectType((HGDIOBJ)w), 0u);
+    EXPECT_EQ(GetObjectType((HGDIOBJ)cursor), 0u);
     EXPECT_FALSE(DeleteObject((HGDIOBJ)w));
+    EXPECT_EQ(SetCursor((HCURSOR)brush), GetCursor()) << "not a cursor: nothing changes";
+    EXPECT_NE(GetCursor(), (HCURSOR)brush);
     MemoryPicture pic(2, 2, RGB(255, 255, 255));
     EXPECT_EQ(SelectObject(pic.dc(), (HGDIOBJ)w), nullptr);
     EXPECT_EQ(GetDC((HWND)brush), nullptr);

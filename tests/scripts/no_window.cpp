@@ -31,7 +31,7 @@ std::string ReadAll(const fs::path& file)
 }
 
 // Runs a shell command with its output in files, standard input empty.
-Result Run(const std::string& command)
+Result RunShell(const std::string& command)
 {
     fs::path out = fs::temp_directory_path() / ("no_window_out_" + std::to_string(getpid()));
     fs::path err = fs::temp_directory_path() / ("no_window_err_" + std::to_string(getpid()));
@@ -48,7 +48,7 @@ Result Run(const std::string& command)
 TEST(NoWindow, ToolsLoadNoWindowSystem)
 {
     for (const char* tool : {GS_RUNNER, PAK_TOOL}) {
-        Result r = Run(std::string("ldd '") + tool + "'");
+        Result r = RunShell(std::string("ldd '") + tool + "'");
         ASSERT_EQ(r.status, 0) << tool << "\n" << r.err;
         for (const char* library : {"libX11", "libXext", "libfontconfig", "libfreetype"})
             EXPECT_EQ(r.out.find(library), std::string::npos) << tool << " loads " << library << "\n" << r.out;
@@ -76,7 +76,7 @@ TEST(NoWindow, GsReportsAFailedAssertionOnStandardError)
         // An empty callback name trips the function table's assertion; the
         // box's first button (Yes) exits, and the exception that ends the
         // run is reported too.
-        Result r = Run(std::string(d.prefix) + "'" + GS_RUNNER + "' -e 'gs_filefind(\".\", \"\", 0);'");
+        Result r = RunShell(std::string(d.prefix) + "'" + GS_RUNNER + "' -e 'gs_filefind(\".\", \"\", 0);'");
         EXPECT_EQ(r.status, 1) << r.err;
         EXPECT_EQ(r.out, "");
         size_t assertion = r.err.find("[ASSERTION FAILED]\nASSERT: name && name[0]\n");
@@ -90,7 +90,7 @@ TEST(NoWindow, GsMessageBoxesAnswerFromTheEnvironment)
     for (const Display& d : kDisplays) {
         if (!Available(d)) continue;
         SCOPED_TRACE(d.name);
-        Result r = Run(std::string("SETUP_MSGBOX_ANSWER=IDNO ") + d.prefix + "'" + GS_RUNNER +
+        Result r = RunShell(std::string("SETUP_MSGBOX_ANSWER=IDNO ") + d.prefix + "'" + GS_RUNNER +
                        "' -e 'println(gs_messagebox(\"Keep going?\", \"Question\", MB_YESNO));'");
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, "7\n") << "IDNO";
