@@ -43,7 +43,9 @@ void ReadArchive(int kind)
     if (!arc) return;
     for (int i = 0; i < arc->FileCount(); i++) {
         arc->FileGetSize(i);
-        f9File* file = arc->FileOpen(arc->FileGetName(i), F9_READ);
+        arc->FileFind(arc->FileGetName(i));
+        // By entry: a member that a name lookup misses is read too.
+        f9File* file = arc->FileOpenIndex(i, F9_READ);
         if (!file) continue;
         ReadAll(file);
         arc->FileClose(file);

@@ -7,6 +7,7 @@
 
 namespace {
 
+// The one reason for every place that is not what it should be.
 const char kNotAFolder[] = "its place in the folder is a link or not a folder";
 
 } // namespace
@@ -56,7 +57,7 @@ std::string PakOutput::Begin(const std::vector<std::string>& parts)
     if (fstatat(m_folder, m_name.c_str(), &place, AT_SYMLINK_NOFOLLOW) == 0 &&
         (S_ISLNK(place.st_mode) || S_ISDIR(place.st_mode))) {
         Abort();
-        return "its place in the folder is a link or a folder";
+        return kNotAFolder;
     }
     for (int attempt = 0; attempt < 100 && m_file < 0; attempt++) {
         m_temp = "." + m_name + ".pak-" + std::to_string(getpid()) + "-" + std::to_string(attempt);

@@ -41,13 +41,18 @@ std::vector<std::string> SafeParts(const std::string& name)
     }
 }
 
-// The name as it may be shown on a terminal: control characters (which
-// include the escape that starts terminal commands) as \xNN.
+// Control characters include the escape that starts terminal commands.
+bool IsControl(char c)
+{
+    return (unsigned char)c < 0x20 || c == 0x7F;
+}
+
+// The name as it may be shown on a terminal: control characters as \xNN.
 std::string Printable(const std::string& name)
 {
     std::string shown;
     for (char c : name) {
-        if ((unsigned char)c < 0x20 || c == 0x7F) {
+        if (IsControl(c)) {
             char code[5];
             snprintf(code, sizeof(code), "\\x%02x", (unsigned char)c);
             shown += code;
@@ -56,11 +61,6 @@ std::string Printable(const std::string& name)
         }
     }
     return shown;
-}
-
-bool HasControl(const std::string& name)
-{
-    return std::any_of(name.begin(), name.end(), [](char c) { return (unsigned char)c < 0x20 || c == 0x7F; });
 }
 
 // The parts joined and A-Z lowered: two members with the same key would be
@@ -122,7 +122,7 @@ bool ExtractMember(f9Archive* arc, int index, const std::string& folder, PakOutp
     bool isFolder = !name.empty() && (name.back() == '\\' || name.back() == '/');
     std::vector<std::string> parts = SafeParts(isFolder ? name.substr(0, name.size() - 1) : name);
     if (parts.empty()) return Refuse(shown, "its name leads outside the folder");
-    if (HasControl(name)) return Refuse(shown, "its name holds control characters");
+    if (std::any_of(name.begin(), name.end(), IsControl)) return Refuse(shown, "its name holds control characters");
     if (isFolder) {
         std::string failure = out.MakeFolders(parts);
         return failure.empty() || Refuse(shown, failure);
