@@ -4,6 +4,8 @@
 # strays from the Win32 API (a platform-private header, a POSIX call) is
 # caught at once on Linux. The generated lexer and grammar come from the
 # build tree. libpng has no mingw-w64 package: its headers come from the host.
+# Files named *_posix.cpp are the POSIX side of a piece chosen per system in
+# CMake, and are left out.
 # Usage: check-windows-headers.sh BUILD-DIR [COMPILER]
 # Exits 77 (skipped) when the compiler is missing.
 set -euo pipefail
@@ -14,6 +16,9 @@ command -v "$cxx" >/dev/null || { echo "check-windows-headers: $cxx is missing, 
 cd "$root"
 sources=(Engine/Common/*.cpp Engine/Files/*.cpp Engine/Render/*.cpp Engine/Gs/*.cpp tools/*/*.cpp
          "$build"/Engine/Gs/gsparser.cpp "$build"/Engine/Gs/gslexer.cpp)
+kept=()
+for f in "${sources[@]}"; do [[ "$f" == *_posix.cpp ]] || kept+=("$f"); done
+sources=("${kept[@]}")
 flags=(-std=c++20 -fsyntax-only -Wall -Wextra -I"$root" -I"$build" -I/usr/include/libpng16)
 printf '%s\0' "${sources[@]}" | xargs -0 -n1 -P"$(nproc)" "$cxx" "${flags[@]}"
 echo "check-windows-headers: ${#sources[@]} files compile against mingw-w64's <windows.h>"
