@@ -4,6 +4,7 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#include <commctrl.h>
 #include <conio.h>
 #include <typeinfo> // eh.h of mingw-w64 uses std::type_info without including it
 #include <eh.h>

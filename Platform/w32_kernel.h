@@ -211,3 +211,11 @@ HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters,
 // simple beep): without a sound device of its own, the terminal bell on
 // standard error when that is a terminal. TRUE.
 BOOL MessageBeep(UINT type);
+
+// ---- Added for the window UI layer ----
+
+// The calling thread's last-error code: SetLastError stores it, GetLastError
+// reads it back (0 on a thread that has set none). Functions of the subset
+// that fail do not set it yet, so after them it reads what was set last.
+DWORD GetLastError();
+void SetLastError(DWORD code);
