@@ -168,6 +168,43 @@ TEST_F(DialogTest, InteractiveNonButtonTakesTheHoverButNeitherRunsNorDrags)
     EXPECT_EQ(dlg->GetX(), 0);
 }
 
+TEST_F(DialogTest, OutlineFromAnIdThatNamesNoBitmapLeavesTheOutline)
+{
+    cWndDlg* dlg = Open();
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(dlg->DlgSetRgn(m_page.font + 100, skin::kKey), 0);
+    EXPECT_EQ(GetWindowRgn(dlg->m_hwnd, rgn), COMPLEXREGION) << "still shaped";
+    EXPECT_NE(dlg->DlgSetRgn(-1, skin::kKey), 0);
+    EXPECT_EQ(GetWindowRgn(dlg->m_hwnd, rgn), ERROR) << "rectangular again";
+    DeleteObject(rgn);
+}
+
+TEST_F(DialogTest, BackgroundBufferFollowsTheWindowSize)
+{
+    cWndDlg* dlg = Open();
+    dlg->Move(dlg->GetX(), dlg->GetY(), 300, 200, TRUE);
+    BITMAP bm{};
+    ASSERT_NE(dlg->m_bkdc, nullptr);
+    ASSERT_GT(GetObjectA(GetCurrentObject(dlg->m_bkdc, OBJ_BITMAP), sizeof(bm), &bm), 0);
+    EXPECT_EQ(bm.bmWidth, 300);
+    EXPECT_EQ(bm.bmHeight, 200);
+}
+
+TEST_F(DialogTest, EditControlsGetTheWhiteBrush)
+{
+    cWndDlg* dlg = OpenDialog(0, 0, 50, 50);
+    HDC dc = CreateCompatibleDC(nullptr);
+    EXPECT_EQ((HGDIOBJ)SendMessageA(dlg->m_hwnd, WM_CTLCOLOREDIT, (WPARAM)dc, MAKELPARAM(0, 1)),
+              GetStockObject(WHITE_BRUSH));
+    EXPECT_EQ(GetBkColor(dc), 0x808080u);
+    EXPECT_EQ(GetTextColor(dc), 0xFFFFFFu);
+    SetBkColor(dc, 0);
+    EXPECT_EQ((HGDIOBJ)SendMessageA(dlg->m_hwnd, WM_CTLCOLOREDIT, (WPARAM)dc, MAKELPARAM(0, 2)),
+              GetStockObject(WHITE_BRUSH));
+    EXPECT_EQ(GetBkColor(dc), 0u) << "other controls keep their colours";
+    DeleteDC(dc);
+}
+
 TEST_F(DialogTest, The129thItemIsRefused)
 {
     cWndDlg* dlg = OpenDialog(0, 0, 100, 100);
