@@ -5,6 +5,7 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#include <commctrl.h>
 #include <conio.h>
 #include <share.h>
 #include <cstdio>

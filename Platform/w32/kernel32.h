@@ -221,3 +221,9 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int count, LPS
 // thread, so locks may be skipped. Inline: the memory tracker asks on every
 // allocation.
 inline BOOL IsProcessSingleThreaded() { return __libc_single_threaded != 0; }
+
+// The calling thread's last-error code: SetLastError stores it, GetLastError
+// reads it back (0 on a thread that has set none). Functions of the subset
+// that fail do not set it yet, so after them it reads what was set last.
+DWORD GetLastError();
+void SetLastError(DWORD code);

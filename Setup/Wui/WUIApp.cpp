@@ -1,0 +1,3 @@
+#include "Setup/Wui/WUIApp.h"
+
+HINSTANCE cWUIApp::m_instance = nullptr;

@@ -1,0 +1,97 @@
+// cWndDlg, the skinned dialog: a cWnd that owns up to 128 items, paints them
+// through a background buffer, turns mouse input into item notifications,
+// drags the window by any point that is not an interactive item, shows item
+// tooltips, takes an outline from a bitmap and runs the command a button
+// leaves behind.
+#pragma once
+
+#include "Setup/Wui/Wnd.h"
+
+class cWUIItem;
+
+#define DLG_MAXITEMS 128
+// Capture states besides an item index.
+#define DLG_CAPTURE_NONE (-1)
+#define DLG_CAPTURE_DRAG DLG_MAXITEMS
+
+// Cursor indices of the resource manager's table.
+#define WUI_CURSOR_ARROW 0
+#define WUI_CURSOR_GRAB 1
+#define WUI_CURSOR_HAND 2
+
+class cWndDlg : public cWnd {
+public:
+    cWndDlg() = default;
+    // Deletes the items and the background buffer.
+    ~cWndDlg() override;
+
+    LRESULT WndProc(UINT message, WPARAM wparam, LPARAM lparam) override;
+    LRESULT OnHWndPaint(WPARAM wparam) override;
+    LRESULT OnHWndSize(int type, int width, int height) override;
+    LRESULT OnHWndLButtonDown(int keys, int x, int y) override;
+    LRESULT OnHWndLButtonUp(int keys, int x, int y) override;
+    LRESULT OnHWndMouseMove(int keys, int x, int y) override;
+
+    // The window (of the application's instance), its background buffer and
+    // its tooltip window: 1, or 0 when the window cannot be created.
+    virtual int CreateDlg(const char* title, DWORD style, int x, int y, int width, int height, cWnd* parent);
+    virtual void Tick(int);
+    // Draws every item in index order into dc; nothing is erased first.
+    virtual void Draw(HDC dc);
+
+    static cWndDlg* DlgNew();
+    static cWndDlg* DlgFind(HWND hwnd);
+
+    void CreateBKDC();
+    void DeleteBKDC();
+    // DLG_CAPTURE_NONE releases the mouse; an item index or DLG_CAPTURE_DRAG
+    // captures it and remembers the cursor's offset from the window corner.
+    void SetCapture(int index);
+    // When nothing is captured: the first interactive item (in index order)
+    // under (x, y) takes the capture and the pointing hand.
+    void UpdateCapture(int x, int y);
+    // Deletes every item; the window is not repainted.
+    void PageClear();
+    // Takes the item into the next slot and names it there: its index, or -1
+    // when the dialog is full (the item stays the caller's).
+    int ItemAdd(cWUIItem* item);
+    // The outline from the bitmap resource's non-key pixels; -1 makes the
+    // window rectangular. 0 when the id names no bitmap.
+    int DlgSetRgn(int bitmap, COLORREF key);
+    // Replaces the pending command by a copy of text (null: none).
+    void SetCmd(const char* text);
+    int GetX();
+    int GetY();
+    int GetW();
+    int GetH();
+
+    HWND CreateTooltip();
+    // Adds a tool over rect of the owner window: 1, or 0 when refused.
+    static int TooltipAdd(HWND tooltip, HWND owner, RECT rect, const char* text);
+    static void TooltipClear(HWND tooltip);
+
+    HDC m_bkdc = nullptr;
+    cWUIItem* m_item[DLG_MAXITEMS] = {};
+    int m_itemcount = 0;
+    int m_capture = DLG_CAPTURE_NONE;
+    POINT m_dragpos{0, 0};
+    HWND m_tooltip = nullptr;
+    char* m_cmd = nullptr;
+
+private:
+    // Runs the pending command, which the dialog gives up first: the script
+    // may clear the page, set another command or destroy the dialog. Returns
+    // false when the dialog was deleted meanwhile; then nothing of it may be
+    // touched.
+    bool RunCmd();
+    // Set by RunCmd while a command runs; the destructor clears the flags of
+    // every run in progress, innermost first.
+    struct cAlive {
+        bool m_alive;
+        cAlive* m_outer;
+    };
+    cAlive* m_alive = nullptr;
+};
+
+// Sets the cursor of the resource manager's table at index 0..3, if loaded.
+void WUISetCursor(int index);
