@@ -563,7 +563,7 @@ int gsVM::Run()
                 fnindex = m_fn;
                 fn = m_env->GetFn(m_fn);
                 if (!fn || !fn->m_code) return 1;
-                if (!fn->m_fast) fn->m_fast = gs_fastcode(fn);
+                if (!fn->m_fast) fn->m_fast = gs_fastcode(fn, m_fuse);
                 fast = fn->m_fast;
                 codesize = (uint32_t)fn->m_codesize;
             }

@@ -72,6 +72,11 @@ public:
     // stopped (status STOPPED, no error report). Loops and recursion always
     // spend, so a budgeted run always ends.
     int64_t m_budget;
+    // Whether a function's internal form fuses common instruction sequences
+    // and takes the fast paths (the default). Off, every instruction goes
+    // through the plain dispatch, the reference the fast form must agree
+    // with. Read when a function first runs.
+    bool m_fuse;
 
 private:
     // False, with the run status set to STOPPED, once the budget is spent.
