@@ -138,7 +138,7 @@ int gs_compilebuffer(gsVM* vm, const char* buffer, int size, const char* file)
         gsNode* tree = nullptr;
         int r = gs_parse(vm, buffer, size, &tree, file);
         if (r || !tree) return r;
-        gsCompiler* compiler = new (__FILE__, __LINE__, "gs_compilebuffer") gsCompiler;
+        gsCompiler* compiler = new (__FILE__, __LINE__, "gs_compilebuffer") gsCompiler(gs_compilefile);
         compiler->SetFile(file);
         r = compiler->CompileProgram(vm, tree);
         D9_DeleteObj(compiler, __FILE__, __LINE__, "gs_compilebuffer");
@@ -179,7 +179,7 @@ int gs_dobuffer(gsVM* vm, const char* buffer, int size, const char* file)
         int r = gs_parse(vm, buffer, size, &tree, file);
         if (r || !tree) return r;
         int fn = -1;
-        gsCompiler* compiler = new (__FILE__, __LINE__, "gs_dobuffer") gsCompiler;
+        gsCompiler* compiler = new (__FILE__, __LINE__, "gs_dobuffer") gsCompiler(gs_compilefile);
         r = compiler->CompileFunction(vm, tree, fn);
         D9_DeleteObj(compiler, __FILE__, __LINE__, "gs_dobuffer");
         gsNode::DestroyTree(tree);

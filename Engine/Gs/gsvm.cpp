@@ -6,7 +6,8 @@
 
 gsVM::gsVM()
     : m_fn(-1), m_pc(0), m_sp(0), m_sb(0), m_ss(0), m_s(nullptr), m_cp(0), m_cb(0), m_cs(0), m_c(nullptr),
-      m_env(nullptr), m_err(0), m_debug(3), m_errhandler(GSErrHandler), m_budget(-1), m_fuse(true)
+      m_env(nullptr), m_err(0), m_debug(3), m_errhandler(GSErrHandler), m_budget(-1), m_fuse(true),
+      m_includedepth(0), m_tempcount(0)
 {
 }
 

@@ -77,6 +77,10 @@ public:
     // through the plain dispatch, the reference the fast form must agree
     // with. Read when a function first runs.
     bool m_fuse;
+    // Compiler state kept per machine: how deep #include nests right now,
+    // and how many run-at-once functions were named ("__fn0", "__fn1", ...).
+    int32_t m_includedepth;
+    int32_t m_tempcount;
 
 private:
     // False, with the run status set to STOPPED, once the budget is spent.
