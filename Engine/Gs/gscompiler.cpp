@@ -30,9 +30,9 @@ void Reserve(T*& array, int count, int& cap, const char* function)
 } // namespace
 
 gsCompiler::gsCompiler(gsIncludeFn include)
-    : m_mode(GSC_NONE), m_fn(-1), m_include(include), m_vm(nullptr), m_env(nullptr), m_file(nullptr), m_line(0), m_abort(false),
-      m_codecap(0), m_strcap(0), m_linecap(0), m_sym(nullptr), m_symcnt(0), m_symcap(0), m_goto(nullptr),
-      m_gotocnt(0), m_gotocap(0)
+    : m_mode(GSC_NONE), m_fn(-1), m_include(include), m_vm(nullptr), m_env(nullptr), m_file(nullptr), m_line(0),
+      m_abort(false), m_codecap(0), m_strcap(0), m_linecap(0), m_sym(nullptr), m_symcnt(0), m_symcap(0),
+      m_goto(nullptr), m_gotocnt(0), m_gotocap(0)
 {
 }
 

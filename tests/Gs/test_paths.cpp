@@ -115,25 +115,7 @@ private:
     int m_runabove;
 };
 
-class Machines : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        D9_LogInitChannels(0);
-        D9_MemInit();
-        F9_Init();
-        m_baseline = D9_MemBlockCount();
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(D9_MemBlockCount(), m_baseline) << "every tracked block is released";
-        F9_Done();
-        D9_MemDone();
-    }
-    int m_baseline = 0;
-};
-
-class Paths : public Machines, public ::testing::WithParamInterface<Program> {};
+class Paths : public GsTracked, public ::testing::WithParamInterface<Program> {};
 
 TEST_P(Paths, AgreeOnEdgeValues)
 {
@@ -163,6 +145,8 @@ INSTANTIATE_TEST_SUITE_P(Programs, Paths, ::testing::ValuesIn(kPrograms), [](con
         if (c == ' ') c = '_';
     return name;
 });
+
+using Machines = GsTracked;
 
 TEST_F(Machines, AgreeOnAnUnknownOpcode)
 {
