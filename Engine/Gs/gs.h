@@ -49,6 +49,8 @@ int gs_regint(gsVM* vm, const char* name, int value);
 void gslib_default(gsVM* vm);
 // Registers the file library (files, directories, the file walk, INI files).
 void gslib_file(gsVM* vm);
+// Closes the files a machine's scripts left open; gs_done calls it.
+void gslib_filedone(gsVM* vm);
 // Registers the Windows library (message-box constants, shell, launch, ...).
 void gslib_win(gsVM* vm);
 

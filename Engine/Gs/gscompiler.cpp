@@ -198,11 +198,7 @@ int gsCompiler::CompileDefine(gsNode* node)
     switch (value->m_op) {
     case GS_INT: slot.i = value->m_int; break;
     case GS_FLT: slot.f = value->m_flt; break;
-    case GS_STR:
-        slot.s = value->m_str;
-        slot.size = gs_strsize(value->m_str);
-        value->m_str = nullptr;
-        break;
+    case GS_STR: gso_strset(&slot, value->m_str); break;
     default: break;
     }
     return 0;

@@ -55,6 +55,7 @@ void gs_done(gsVM* vm)
 {
     D9_Guard("gs_done", [&] {
         if (!vm) return;
+        gslib_filedone(vm);
         gs_doneenv(vm->m_env);
         vm->m_env = nullptr;
         gs_donevm(vm);

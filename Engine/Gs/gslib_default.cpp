@@ -50,14 +50,16 @@ int StartArg(gsVM* vm)
     return start < 0 ? 0 : start;
 }
 
-// Pushes n bytes of text as a new string ("" for n = 0).
+// Pushes n bytes of text as a new string ("" for n = 0); a refused buffer
+// pushes the void string.
 void PushBytes(gsVM* vm, const char* text, int n)
 {
     gsObj s;
     gso_strnew(&s, n + 1);
-    memcpy(s.s, text, (size_t)n);
-    s.s[n] = 0;
-    s.size = n + 1;
+    if (s.s) {
+        memcpy(s.s, text, (size_t)n);
+        s.s[n] = 0;
+    }
     vm->Push(s);
 }
 
@@ -211,19 +213,26 @@ int gsTabResize(gsVM* vm)
     });
 }
 
-template <void (*Edit)(gsObj*, int, int)>
+// A position outside the table (for insertion: beyond its end) is the
+// script's error, OUTBOUND with the position and the size; the table
+// operations would only assert against it.
+template <void (*Edit)(gsObj*, int, int), int kPastEnd>
 int TabEdit(gsVM* vm, const char* name)
 {
     return D9_Guard(name, [&] {
         gsObj* t = TabArg(vm, 0);
         int pos, count;
-        if (t && IntArg(vm, 1, pos) && IntArg(vm, 2, count)) Edit(t, pos, count);
+        if (!t || !IntArg(vm, 1, pos) || !IntArg(vm, 2, count)) return 0;
+        if (pos < 0 || pos >= (int64_t)t->size + kPastEnd)
+            vm->Error(gsErr::OUTBOUND, pos, t->size, nullptr);
+        else
+            Edit(t, pos, count);
         return 0;
     });
 }
 
-int gsTabDel(gsVM* vm) { return TabEdit<gso_tabdel>(vm, "gsTabDel"); }
-int gsTabIns(gsVM* vm) { return TabEdit<gso_tabins>(vm, "gsTabIns"); }
+int gsTabDel(gsVM* vm) { return TabEdit<gso_tabdel, 0>(vm, "gsTabDel"); }
+int gsTabIns(gsVM* vm) { return TabEdit<gso_tabins, 1>(vm, "gsTabIns"); }
 
 int gsTabAdd(gsVM* vm)
 {
@@ -305,8 +314,8 @@ int CaseCopy(gsVM* vm, const char* name, char from, char to)
         int len = (int)strlen(s);
         gsObj r;
         gso_strnew(&r, len + 1);
-        for (int k = 0; k <= len; k++) r.s[k] = s[k] >= from && s[k] <= from + 25 ? (char)(s[k] - from + to) : s[k];
-        r.size = len + 1;
+        for (int k = 0; r.s && k <= len; k++)
+            r.s[k] = s[k] >= from && s[k] <= from + 25 ? (char)(s[k] - from + to) : s[k];
         vm->Push(r);
         return 1;
     });
@@ -377,14 +386,15 @@ int gsStrExplode(gsVM* vm)
         gso_tabnew(&t, pieces);
         const char* begin = s;
         int k = 0;
-        for (const char* c = s;; c++) {
+        for (const char* c = s; t.o; c++) {
             if (*c == 0 || (sep && (signed char)*c == sep)) {
                 int n = (int)(c - begin);
-                gso_strnew(&t.o[k], n + 1);
-                memcpy(t.o[k].s, begin, (size_t)n);
-                t.o[k].s[n] = 0;
-                t.o[k].size = n + 1;
-                k++;
+                gsObj& piece = t.o[k++];
+                gso_strnew(&piece, n + 1);
+                if (piece.s) {
+                    memcpy(piece.s, begin, (size_t)n);
+                    piece.s[n] = 0;
+                }
                 if (*c == 0) break;
                 begin = c + 1;
             }
@@ -415,7 +425,11 @@ int gsStrImplode(gsVM* vm)
             if (sep && k + 1 < t->size) len++;
         }
         gsObj r;
-        gso_strnew(&r, (int)len + 1);
+        gso_strnew(&r, len < INT32_MAX ? (int)len + 1 : 0);
+        if (!r.s) {
+            vm->Push(r);
+            return 1;
+        }
         char* out = r.s;
         for (int k = 0; k < t->size; k++) {
             if (t->o[k].type == GS_STR && t->o[k].s) {
@@ -426,7 +440,6 @@ int gsStrImplode(gsVM* vm)
             if (sep && k + 1 < t->size) *out++ = (char)sep;
         }
         *out = 0;
-        r.size = (int)len + 1;
         vm->Push(r);
         return 1;
     });

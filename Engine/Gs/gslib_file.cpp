@@ -20,8 +20,53 @@ namespace {
 // A value's bytes in a file: 32 bits in the machine's order.
 static_assert(sizeof(int32_t) == 4 && sizeof(float) == 4, "file values are 32-bit");
 
-// Line buffers start at this size and grow by it.
+// Line buffers start at this size and double.
 const int kLineStep = 64;
+// The longest line gs_filereadtext takes; a longer one (or an endless file
+// without line feeds) fails after this many bytes.
+const int kMaxLine = 1 << 20;
+// How deeply gs_filefind may run inside its own callbacks.
+const int kMaxWalkNesting = 16;
+
+// The files scripts opened and have not closed, each with the machine whose
+// script opened it. A handle is used only while it is listed for the machine
+// passing it, so a closed, foreign or made-up pointer never reaches the file
+// manager. The list is freed when empty.
+struct OpenFile {
+    gsVM* vm;
+    f9File* file;
+};
+OpenFile* g_open = nullptr;
+int g_opencount = 0, g_opencap = 0;
+
+int FindOpen(gsVM* vm, const void* file)
+{
+    for (int k = 0; file && k < g_opencount; k++)
+        if (g_open[k].vm == vm && g_open[k].file == file) return k;
+    return -1;
+}
+
+void AddOpen(gsVM* vm, f9File* file)
+{
+    if (g_opencount == g_opencap) {
+        g_opencap = g_opencap ? g_opencap * 2 : 8;
+        g_open = (OpenFile*)D9_Realloc(g_open, sizeof(OpenFile) * (size_t)g_opencap, __FILE__, __LINE__, "gsFileOpen");
+    }
+    g_open[g_opencount++] = OpenFile{vm, file};
+}
+
+// Unlists entry k and closes its file; 0 when the file manager closed it.
+int CloseOpen(int k)
+{
+    f9File* file = g_open[k].file;
+    g_open[k] = g_open[--g_opencount];
+    if (g_opencount == 0) {
+        D9_Free(g_open, __FILE__, __LINE__, "gsFileClose");
+        g_open = nullptr;
+        g_opencap = 0;
+    }
+    return F9_FileClose(file);
+}
 
 // The argument checks stop at the first failure, so one error is raised.
 bool Args(gsVM* vm, std::initializer_list<int> types)
@@ -34,10 +79,14 @@ bool Args(gsVM* vm, std::initializer_list<int> types)
     return true;
 }
 
-// The file handle of argument i, already checked to be a pointer. It is null
-// after a failed open: the callers then fail instead of handing it on to the
-// file manager, which only asserts against it.
-f9File* FileArg(gsVM* vm, int i) { return static_cast<f9File*>(gs_toptr(vm, i)); }
+// The file handle of argument i, already checked to be a pointer, when it is
+// a file this machine's script has open; otherwise null (after a failed open,
+// after gs_fileclose, for any other pointer), and the callers then fail.
+f9File* FileArg(gsVM* vm, int i)
+{
+    void* file = gs_toptr(vm, i);
+    return FindOpen(vm, file) >= 0 ? static_cast<f9File*>(file) : nullptr;
+}
 
 // The target of reference argument i when it holds a value of type type.
 gsObj* RefArg(gsVM* vm, int i, int type) { return gs_ckreftype(vm, i, type) ? gs_toref(vm, i) : nullptr; }
@@ -47,6 +96,7 @@ int gsFileOpen(gsVM* vm)
     return D9_Guard("gsFileOpen", [&] {
         f9File* file = nullptr;
         if (Args(vm, {GS_STR, GS_INT}) && gs_tostr(vm, 0)) file = F9_FileOpen(gs_tostr(vm, 0), gs_toint(vm, 1));
+        if (file) AddOpen(vm, file);
         gs_pushptr(vm, file);
         return 1;
     });
@@ -154,7 +204,9 @@ int gsFileReadInt(gsVM* vm) { return ReadValue(vm, "gsFileReadInt", GS_INT); }
 int gsFileReadFloat(gsVM* vm) { return ReadValue(vm, "gsFileReadFloat", GS_FLT); }
 
 // One line, byte by byte up to a line feed or the end of the file; the line
-// feed is dropped and so is one carriage return right before the end.
+// feed is dropped and so is one carriage return right before the end. A line
+// longer than kMaxLine fails with the variable unchanged; the bytes read stay
+// read.
 int gsFileReadText(gsVM* vm)
 {
     return D9_Guard("gsFileReadText", [&] {
@@ -167,19 +219,28 @@ int gsFileReadText(gsVM* vm)
         int capacity = kLineStep, length = 0;
         char* line = (char*)D9_Malloc(capacity, __FILE__, __LINE__, "gsFileReadText");
         char c;
+        bool whole = true;
         while (F9_FileRead(&c, 1, file) == 1 && c != '\n') {
+            if (length == kMaxLine) {
+                whole = false;
+                break;
+            }
             if (length + 1 >= capacity) {
-                capacity += kLineStep;
+                capacity *= 2;
                 line = (char*)D9_Realloc(line, capacity, __FILE__, __LINE__, "gsFileReadText");
             }
             line[length++] = c;
         }
         if (length && line[length - 1] == '\r') length--;
         line[length] = 0;
-        gso_del(target);
-        target->s = line;
-        target->size = length + 1;
-        gs_pushint(vm, length > 0);
+        if (whole) {
+            gsObj text;
+            gso_strset(&text, line);
+            gso_del(target);
+            *target = text;
+        }
+        D9_Free(line, __FILE__, __LINE__, "gsFileReadText");
+        gs_pushint(vm, whole && length > 0);
         return 1;
     });
 }
@@ -187,8 +248,8 @@ int gsFileReadText(gsVM* vm)
 int gsFileClose(gsVM* vm)
 {
     return D9_Guard("gsFileClose", [&] {
-        f9File* file = Args(vm, {GS_PTR}) ? FileArg(vm, 0) : nullptr;
-        gs_pushint(vm, file && F9_FileClose(file) == 0);
+        int k = Args(vm, {GS_PTR}) ? FindOpen(vm, gs_toptr(vm, 0)) : -1;
+        gs_pushint(vm, k >= 0 && CloseOpen(k) == 0);
         return 1;
     });
 }
@@ -244,13 +305,14 @@ char* Join(const char* a, const char* b, const char* c)
 
 // Calls the script's callback with (the entry's path in lower case, 1 for a
 // folder else 0) and drops its result. A failing callback has reported its
-// own error and the walk goes on; the first failure is kept in failed.
+// own error; the failure is kept in failed and ends the walk.
 void ReportEntry(gsVM* vm, int fn, const char* path, int folder, int& failed)
 {
     // Two arguments that do not fit would leave the callback reading this
     // function's own arguments.
     if (vm->m_ss - vm->m_sp < 2) {
         vm->Error(gsErr::STACKOVERFLOW, 0, 0, nullptr);
+        failed = gsErr::STACKOVERFLOW;
         return;
     }
     char* lower = sstrdup(path);
@@ -282,13 +344,13 @@ void gsFindFilesRec(gsVM* vm, int fn, const char* path, bool recursive, int& fai
             if (folder && (strcmp(data.cFileName, ".") == 0 || strcmp(data.cFileName, "..") == 0)) continue;
             char* entry = Join(path, data.cFileName, "");
             ReportEntry(vm, fn, entry, folder, failed);
-            if (folder && recursive && !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+            if (!failed && folder && recursive && !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
                 char* inner = Join(entry, "\\", "");
                 gsFindFilesRec(vm, fn, inner, recursive, failed);
                 D9_Free(inner, __FILE__, __LINE__, "gsFindFilesRec");
             }
             D9_Free(entry, __FILE__, __LINE__, "gsFindFilesRec");
-        } while (FindNextFileA(find, &data));
+        } while (!failed && FindNextFileA(find, &data));
         FindClose(find);
     });
 }
@@ -297,14 +359,23 @@ int gsFileFind(gsVM* vm)
 {
     return D9_Guard("gsFileFind", [&] {
         if (!Args(vm, {GS_STR, GS_STR, GS_INT})) return 0;
+        // Callbacks may walk again, but not without end.
+        static int nesting = 0;
+        if (nesting >= kMaxWalkNesting) {
+            vm->Error(gsErr::STACKOVERFLOW, nesting, kMaxWalkNesting, nullptr);
+            return 0;
+        }
+        struct Nested {
+            Nested() { nesting++; }
+            ~Nested() { nesting--; }
+        } nested;
         const char* path = gs_tostr(vm, 0);
         const char* callback = gs_tostr(vm, 1);
         int fn = callback ? vm->m_env->FindFn(callback) : -1;
         int failed = 0;
         if (fn >= 0) gsFindFilesRec(vm, fn, path ? path : "", gs_toint(vm, 2) != 0, failed);
-        // A callback's error ends the calling run too, as an error in any
-        // nested run does, whichever callback it came from; it was reported
-        // when it happened.
+        // A callback's error ends the walk and the calling run too, as an
+        // error in any nested run does; it was reported when it happened.
         if (failed) vm->m_err = failed;
         return 0;
     });
@@ -419,6 +490,14 @@ int gsIniSetStr(gsVM* vm)
 }
 
 } // namespace
+
+void gslib_filedone(gsVM* vm)
+{
+    D9_Guard("gslib_filedone", [&] {
+        for (int k = g_opencount - 1; k >= 0; k--)
+            if (g_open[k].vm == vm) CloseOpen(k);
+    });
+}
 
 void gslib_file(gsVM* vm)
 {

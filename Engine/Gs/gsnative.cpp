@@ -43,7 +43,7 @@ char* gs_tostr(gsVM* vm, int i)
 gsObj* gs_toref(gsVM* vm, int i)
 {
     gsObj o = gs_param(vm, i);
-    return o.type == GS_REF ? o.o : nullptr;
+    return o.type == GS_REF ? gso_target(&o) : nullptr;
 }
 
 void* gs_toptr(gsVM* vm, int i)
@@ -104,12 +104,13 @@ int gs_ckreftype(gsVM* vm, int i, int type)
             vm->Error(gsErr::BADTYPE, GS_REF, ref.type, nullptr);
             return 0;
         }
-        if (!ref.o) {
+        const gsObj* target = gso_target(&ref);
+        if (!target) {
             vm->Error(gsErr::NULLREF, 0, 0, nullptr);
             return 0;
         }
-        if (ref.o->type != type) {
-            vm->Error(gsErr::BADTYPE, type, ref.o->type, nullptr);
+        if (target->type != type) {
+            vm->Error(gsErr::BADTYPE, type, target->type, nullptr);
             return 0;
         }
         return 1;
