@@ -21,6 +21,8 @@
 #include "Engine/Common/D9Memory.h"
 #include "Engine/Files/F9Files.h"
 #include "Engine/Gs/gs.h"
+#include "Engine/Gs/gslib_file.h"
+#include "Engine/Gs/gslib_win.h"
 #include "Platform/platform_test.h"
 #include "Platform/w32.h"
 

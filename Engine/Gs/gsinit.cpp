@@ -1,9 +1,12 @@
 // Creation and destruction of the script system: the environment, the
-// machine over it, and the library every machine starts with. Kept apart from
-// the embedding interface, which knows no library.
+// machine over it, the library every machine starts with, and the release of
+// what a library holds for a machine. The one place above both the embedding
+// interface and the libraries; neither knows the other.
 #include "Engine/Common/D9Guard.h"
 #include "Engine/Common/D9Memory.h"
 #include "Engine/Gs/gs.h"
+#include "Engine/Gs/gslib_default.h"
+#include "Engine/Gs/gslib_file.h"
 
 gsEnv* gs_initenv()
 {

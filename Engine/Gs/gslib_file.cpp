@@ -1,11 +1,12 @@
 // The file library: files through the file manager (so reads reach archive
 // members and resources too), directories, a walk over the file system that
 // calls back into the script, and INI files.
+#include "Engine/Gs/gslib_file.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <initializer_list>
 
 #include "Engine/Common/D9Guard.h"
 #include "Engine/Common/D9Memory.h"
@@ -68,17 +69,6 @@ int CloseOpen(int k)
     return F9_FileClose(file);
 }
 
-// The argument checks stop at the first failure, so one error is raised.
-bool Args(gsVM* vm, std::initializer_list<int> types)
-{
-    if (!gs_ckparams(vm, (int)types.size())) return false;
-    int i = 0;
-    for (int type : types) {
-        if (!gs_cktype(vm, i++, type)) return false;
-    }
-    return true;
-}
-
 // The file handle of argument i, already checked to be a pointer, when it is
 // a file this machine's script has open; otherwise null (after a failed open,
 // after gs_fileclose, for any other pointer), and the callers then fail.
@@ -88,14 +78,11 @@ f9File* FileArg(gsVM* vm, int i)
     return FindOpen(vm, file) >= 0 ? static_cast<f9File*>(file) : nullptr;
 }
 
-// The target of reference argument i when it holds a value of type type.
-gsObj* RefArg(gsVM* vm, int i, int type) { return gs_ckreftype(vm, i, type) ? gs_toref(vm, i) : nullptr; }
-
 int gsFileOpen(gsVM* vm)
 {
     return D9_Guard("gsFileOpen", [&] {
         f9File* file = nullptr;
-        if (Args(vm, {GS_STR, GS_INT}) && gs_tostr(vm, 0)) file = F9_FileOpen(gs_tostr(vm, 0), gs_toint(vm, 1));
+        if (gs_args(vm, {GS_STR, GS_INT}) && gs_tostr(vm, 0)) file = F9_FileOpen(gs_tostr(vm, 0), gs_toint(vm, 1));
         if (file) AddOpen(vm, file);
         gs_pushptr(vm, file);
         return 1;
@@ -105,7 +92,7 @@ int gsFileOpen(gsVM* vm)
 int gsFileSeek(gsVM* vm)
 {
     return D9_Guard("gsFileSeek", [&] {
-        f9File* file = Args(vm, {GS_PTR, GS_INT, GS_INT}) ? FileArg(vm, 0) : nullptr;
+        f9File* file = gs_args(vm, {GS_PTR, GS_INT, GS_INT}) ? FileArg(vm, 0) : nullptr;
         gs_pushint(vm, file && F9_FileSeek(file, gs_toint(vm, 1), gs_toint(vm, 2)) == 0);
         return 1;
     });
@@ -114,7 +101,7 @@ int gsFileSeek(gsVM* vm)
 int gsFileTell(gsVM* vm)
 {
     return D9_Guard("gsFileTell", [&] {
-        f9File* file = Args(vm, {GS_PTR}) ? FileArg(vm, 0) : nullptr;
+        f9File* file = gs_args(vm, {GS_PTR}) ? FileArg(vm, 0) : nullptr;
         gs_pushint(vm, file ? (int32_t)(uint32_t)F9_FileTell(file) : -1);
         return 1;
     });
@@ -124,7 +111,7 @@ int gsFileTell(gsVM* vm)
 int WriteValue(gsVM* vm, const char* name, int type)
 {
     return D9_Guard(name, [&] {
-        f9File* file = Args(vm, {type, GS_PTR}) ? FileArg(vm, 1) : nullptr;
+        f9File* file = gs_args(vm, {type, GS_PTR}) ? FileArg(vm, 1) : nullptr;
         gsObj value = gs_param(vm, 0);
         gs_pushint(vm, file && F9_FileWrite(&value.i, 4, file) == 4);
         return 1;
@@ -138,7 +125,7 @@ int gsFileWriteFloat(gsVM* vm) { return WriteValue(vm, "gsFileWriteFloat", GS_FL
 int gsFileWriteText(gsVM* vm)
 {
     return D9_Guard("gsFileWriteText", [&] {
-        f9File* file = Args(vm, {GS_STR, GS_PTR}) ? FileArg(vm, 1) : nullptr;
+        f9File* file = gs_args(vm, {GS_STR, GS_PTR}) ? FileArg(vm, 1) : nullptr;
         int r = 0;
         if (file) {
             const char* text = gs_tostr(vm, 0);
@@ -156,8 +143,8 @@ int gsFileWriteText(gsVM* vm)
 gsObj* DataArgs(gsVM* vm, int& size, f9File*& file)
 {
     file = nullptr;
-    if (!Args(vm, {GS_REF, GS_INT, GS_PTR})) return nullptr;
-    gsObj* s = RefArg(vm, 0, GS_STR);
+    if (!gs_args(vm, {GS_REF, GS_INT, GS_PTR})) return nullptr;
+    gsObj* s = gs_argref(vm, 0, GS_STR);
     size = gs_toint(vm, 1);
     file = FileArg(vm, 2);
     return s && s->s && size >= 0 && s->size >= size ? s : nullptr;
@@ -190,7 +177,7 @@ int gsFileReadData(gsVM* vm)
 int ReadValue(gsVM* vm, const char* name, int type)
 {
     return D9_Guard(name, [&] {
-        gsObj* target = Args(vm, {GS_REF, GS_PTR}) ? RefArg(vm, 0, type) : nullptr;
+        gsObj* target = gs_args(vm, {GS_REF, GS_PTR}) ? gs_argref(vm, 0, type) : nullptr;
         f9File* file = target ? FileArg(vm, 1) : nullptr;
         int32_t bytes;
         int r = file && F9_FileRead(&bytes, 4, file) == 4;
@@ -210,7 +197,7 @@ int gsFileReadFloat(gsVM* vm) { return ReadValue(vm, "gsFileReadFloat", GS_FLT);
 int gsFileReadText(gsVM* vm)
 {
     return D9_Guard("gsFileReadText", [&] {
-        gsObj* target = Args(vm, {GS_REF, GS_PTR}) ? RefArg(vm, 0, GS_STR) : nullptr;
+        gsObj* target = gs_args(vm, {GS_REF, GS_PTR}) ? gs_argref(vm, 0, GS_STR) : nullptr;
         f9File* file = target ? FileArg(vm, 1) : nullptr;
         if (!file) {
             gs_pushint(vm, 0);
@@ -248,7 +235,7 @@ int gsFileReadText(gsVM* vm)
 int gsFileClose(gsVM* vm)
 {
     return D9_Guard("gsFileClose", [&] {
-        int k = Args(vm, {GS_PTR}) ? FindOpen(vm, gs_toptr(vm, 0)) : -1;
+        int k = gs_args(vm, {GS_PTR}) ? FindOpen(vm, gs_toptr(vm, 0)) : -1;
         gs_pushint(vm, k >= 0 && CloseOpen(k) == 0);
         return 1;
     });
@@ -259,7 +246,7 @@ int gsFileClose(gsVM* vm)
 int gsFileInfo(gsVM* vm)
 {
     return D9_Guard("gsFileInfo", [&] {
-        const char* name = Args(vm, {GS_STR}) ? gs_tostr(vm, 0) : nullptr;
+        const char* name = gs_args(vm, {GS_STR}) ? gs_tostr(vm, 0) : nullptr;
         WIN32_FIND_DATAA data;
         HANDLE find = name ? FindFirstFileA(name, &data) : INVALID_HANDLE_VALUE;
         if (find == INVALID_HANDLE_VALUE) {
@@ -286,7 +273,7 @@ int gsFileInfo(gsVM* vm)
 int gsFileDelete(gsVM* vm)
 {
     return D9_Guard("gsFileDelete", [&] {
-        const char* name = Args(vm, {GS_STR}) ? gs_tostr(vm, 0) : nullptr;
+        const char* name = gs_args(vm, {GS_STR}) ? gs_tostr(vm, 0) : nullptr;
         gs_pushint(vm, name ? DeleteFileA(name) : 0);
         return 1;
     });
@@ -358,7 +345,7 @@ void gsFindFilesRec(gsVM* vm, int fn, const char* path, bool recursive, int& fai
 int gsFileFind(gsVM* vm)
 {
     return D9_Guard("gsFileFind", [&] {
-        if (!Args(vm, {GS_STR, GS_STR, GS_INT})) return 0;
+        if (!gs_args(vm, {GS_STR, GS_STR, GS_INT})) return 0;
         // Callbacks may walk again, but not without end.
         static int nesting = 0;
         if (nesting >= kMaxWalkNesting) {
@@ -398,7 +385,7 @@ int gsDirectoryGet(gsVM* vm)
 int gsDirectorySet(gsVM* vm)
 {
     return D9_Guard("gsDirectorySet", [&] {
-        const char* path = Args(vm, {GS_STR}) ? gs_tostr(vm, 0) : nullptr;
+        const char* path = gs_args(vm, {GS_STR}) ? gs_tostr(vm, 0) : nullptr;
         gs_pushint(vm, path ? SetCurrentDirectoryA(path) : 0);
         return 1;
     });
@@ -407,7 +394,7 @@ int gsDirectorySet(gsVM* vm)
 int gsDirectoryCreate(gsVM* vm)
 {
     return D9_Guard("gsDirectoryCreate", [&] {
-        const char* path = Args(vm, {GS_STR}) ? gs_tostr(vm, 0) : nullptr;
+        const char* path = gs_args(vm, {GS_STR}) ? gs_tostr(vm, 0) : nullptr;
         if (path) CreateDirectoryA(path, nullptr);
         return 0;
     });
@@ -416,7 +403,7 @@ int gsDirectoryCreate(gsVM* vm)
 int gsDirectoryDelete(gsVM* vm)
 {
     return D9_Guard("gsDirectoryDelete", [&] {
-        const char* path = Args(vm, {GS_STR}) ? gs_tostr(vm, 0) : nullptr;
+        const char* path = gs_args(vm, {GS_STR}) ? gs_tostr(vm, 0) : nullptr;
         gs_pushint(vm, path ? RemoveDirectoryA(path) : 0);
         return 1;
     });
@@ -438,7 +425,7 @@ bool IniNames(gsVM* vm, const char*& file, const char*& section, const char*& ke
 int gsIniGetInt(gsVM* vm)
 {
     return D9_Guard("gsIniGetInt", [&] {
-        gsObj* target = Args(vm, {GS_STR, GS_STR, GS_STR, GS_REF}) ? RefArg(vm, 3, GS_INT) : nullptr;
+        gsObj* target = gs_args(vm, {GS_STR, GS_STR, GS_STR, GS_REF}) ? gs_argref(vm, 3, GS_INT) : nullptr;
         const char *file, *section, *key;
         gs_pushint(vm, target && IniNames(vm, file, section, key) ? ini_getint(file, section, key, target->i) : 0);
         return 1;
@@ -448,7 +435,7 @@ int gsIniGetInt(gsVM* vm)
 int gsIniGetStr(gsVM* vm)
 {
     return D9_Guard("gsIniGetStr", [&] {
-        gsObj* target = Args(vm, {GS_STR, GS_STR, GS_STR, GS_REF}) ? RefArg(vm, 3, GS_STR) : nullptr;
+        gsObj* target = gs_args(vm, {GS_STR, GS_STR, GS_STR, GS_REF}) ? gs_argref(vm, 3, GS_STR) : nullptr;
         const char *file, *section, *key;
         static char value[256];
         value[0] = 0;
@@ -468,7 +455,7 @@ int gsIniSetInt(gsVM* vm)
 {
     return D9_Guard("gsIniSetInt", [&] {
         const char *file, *section, *key;
-        if (!Args(vm, {GS_STR, GS_STR, GS_STR, GS_INT}) || !IniNames(vm, file, section, key)) return 0;
+        if (!gs_args(vm, {GS_STR, GS_STR, GS_STR, GS_INT}) || !IniNames(vm, file, section, key)) return 0;
         char value[16];
         snprintf(value, sizeof(value), "%i", gs_toint(vm, 3));
         WritePrivateProfileStringA(section, key, value, file);
@@ -482,12 +469,28 @@ int gsIniSetStr(gsVM* vm)
 {
     return D9_Guard("gsIniSetStr", [&] {
         const char *file, *section, *key;
-        if (!Args(vm, {GS_STR, GS_STR, GS_STR, GS_STR}) || !IniNames(vm, file, section, key)) return 0;
+        if (!gs_args(vm, {GS_STR, GS_STR, GS_STR, GS_STR}) || !IniNames(vm, file, section, key)) return 0;
         const char* value = gs_tostr(vm, 3);
         WritePrivateProfileStringA(section, key, value ? value : "", file);
         return 0;
     });
 }
+
+const gsNativeEntry kFunctions[] = {
+    {"gs_fileopen", gsFileOpen},           {"gs_fileseek", gsFileSeek},
+    {"gs_filetell", gsFileTell},           {"gs_filewriteint", gsFileWriteInt},
+    {"gs_filewritefloat", gsFileWriteFloat}, {"gs_filewritetext", gsFileWriteText},
+    {"gs_filewritedata", gsFileWriteData}, {"gs_filereadint", gsFileReadInt},
+    {"gs_filereadfloat", gsFileReadFloat}, {"gs_filereadtext", gsFileReadText},
+    {"gs_filereaddata", gsFileReadData},   {"gs_fileclose", gsFileClose},
+    {"gs_fileinfo", gsFileInfo},           {"gs_filedelete", gsFileDelete},
+    {"gs_filefind", gsFileFind},           {"gs_directoryget", gsDirectoryGet},
+    {"gs_directoryset", gsDirectorySet},   {"gs_directorycreate", gsDirectoryCreate},
+    {"gs_directorydelete", gsDirectoryDelete}, {"gs_inigetint", gsIniGetInt},
+    {"gs_inigetstr", gsIniGetStr},         {"gs_inisetint", gsIniSetInt},
+    {"gs_inisetstr", gsIniSetStr},
+};
+static_assert(sizeof(kFunctions) / sizeof(kFunctions[0]) == 23, "the file library has 23 functions");
 
 } // namespace
 
@@ -499,27 +502,4 @@ void gslib_filedone(gsVM* vm)
     });
 }
 
-void gslib_file(gsVM* vm)
-{
-    D9_Guard("gslib_file", [&] {
-        static const struct {
-            const char* name;
-            gsNativeFn fn;
-        } lib[] = {
-            {"gs_fileopen", gsFileOpen},           {"gs_fileseek", gsFileSeek},
-            {"gs_filetell", gsFileTell},           {"gs_filewriteint", gsFileWriteInt},
-            {"gs_filewritefloat", gsFileWriteFloat}, {"gs_filewritetext", gsFileWriteText},
-            {"gs_filewritedata", gsFileWriteData}, {"gs_filereadint", gsFileReadInt},
-            {"gs_filereadfloat", gsFileReadFloat}, {"gs_filereadtext", gsFileReadText},
-            {"gs_filereaddata", gsFileReadData},   {"gs_fileclose", gsFileClose},
-            {"gs_fileinfo", gsFileInfo},           {"gs_filedelete", gsFileDelete},
-            {"gs_filefind", gsFileFind},           {"gs_directoryget", gsDirectoryGet},
-            {"gs_directoryset", gsDirectorySet},   {"gs_directorycreate", gsDirectoryCreate},
-            {"gs_directorydelete", gsDirectoryDelete}, {"gs_inigetint", gsIniGetInt},
-            {"gs_inigetstr", gsIniGetStr},         {"gs_inisetint", gsIniSetInt},
-            {"gs_inisetstr", gsIniSetStr},
-        };
-        static_assert(sizeof(lib) / sizeof(lib[0]) == 23, "the file library has 23 functions");
-        for (const auto& f : lib) gs_regfn(vm, f.name, f.fn);
-    });
-}
+void gslib_file(gsVM* vm) { gs_reglib(vm, "gslib_file", kFunctions); }
