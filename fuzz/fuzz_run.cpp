@@ -1,34 +1,114 @@
 // Compiles arbitrary bytes as a DO9 program and as a run-at-once string and
-// runs them under an instruction budget. Every input must end (the budget
-// bounds loops and recursion) without a crash, an out-of-bounds access or a
-// tracked block left over.
+// runs them, with the default, file and Windows libraries, under an
+// instruction budget large enough to build deep values and a storage ceiling.
+// Every input must end (the budget bounds loops and recursion) without a
+// crash, an out-of-bounds access or a tracked block left over.
+//
+// The file functions work inside a scratch folder that is emptied after each
+// input: a path argument that is absolute, names a drive or climbs with ".."
+// is refused, and the bytes one input may write are bounded. Nothing starts a
+// program, opens a window or rings the bell.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "Engine/Common/D9Log.h"
 #include "Engine/Common/D9Memory.h"
 #include "Engine/Files/F9Files.h"
 #include "Engine/Gs/gs.h"
+#include "Engine/Gs/gslib_file.h"
+#include "Engine/Gs/gslib_win.h"
 #include "Platform/platform_test.h"
 #include "Platform/w32.h"
 
 namespace {
 
-// Natives that would wait for the console or read files are replaced.
-int NoInput(gsVM* vm)
+const int64_t kBudget = 200000;
+const int64_t kCeiling = (int64_t)64 << 20;
+const int64_t kWriteBudget = 1 << 20;
+
+std::filesystem::path g_scratch;
+int64_t g_written = 0;
+
+// Natives that would wait for the console, read sources from disk, start a
+// program or ring the bell give 0 instead.
+int Neutral(gsVM* vm)
 {
     gs_pushint(vm, 0);
     return 1;
 }
 
-void Run(const char* buffer, int size)
+// The file library's own natives, by name, for the confined stand-ins below.
+struct Native {
+    const char* name;
+    bool path;  // the first argument is a path
+    bool write; // the first argument is written out (text, or a buffer with its size second)
+    gsNativeFn fn;
+};
+Native g_natives[] = {
+    {"gs_fileopen", true, false, nullptr},      {"gs_fileinfo", true, false, nullptr},
+    {"gs_filedelete", true, false, nullptr},    {"gs_filefind", true, false, nullptr},
+    {"gs_directoryset", true, false, nullptr},  {"gs_directorycreate", true, false, nullptr},
+    {"gs_directorydelete", true, false, nullptr}, {"gs_inigetint", true, false, nullptr},
+    {"gs_inigetstr", true, false, nullptr},     {"gs_inisetint", true, false, nullptr},
+    {"gs_inisetstr", true, false, nullptr},     {"gs_filewritetext", false, true, nullptr},
+    {"gs_filewritedata", false, true, nullptr},
+};
+
+bool Confined(const char* path)
+{
+    return !path || (path[0] != '/' && path[0] != '\\' && !strchr(path, ':') && !strstr(path, ".."));
+}
+
+// The bytes a write call would put out.
+int64_t WriteSize(gsVM* vm)
+{
+    if (gs_params(vm) < 2) return 0;
+    if (gs_isstr(vm, 0)) return gs_tostr(vm, 0) ? (int64_t)strlen(gs_tostr(vm, 0)) + 2 : 2;
+    return gs_isint(vm, 1) ? gs_toint(vm, 1) : 0;
+}
+
+int Guarded(gsVM* vm)
+{
+    const char* name = vm->m_env->GetFn(vm->m_fn)->m_name;
+    for (const Native& n : g_natives) {
+        if (strcmp(n.name, name) != 0) continue;
+        if (n.path && gs_params(vm) > 0 && gs_isstr(vm, 0) && !Confined(gs_tostr(vm, 0))) return Neutral(vm);
+        if (n.write) {
+            g_written += WriteSize(vm) > 0 ? WriteSize(vm) : 0;
+            if (g_written > kWriteBudget) return Neutral(vm);
+        }
+        return n.fn(vm);
+    }
+    return Neutral(vm);
+}
+
+gsVM* Machine()
 {
     gsVM* vm = gs_init(256);
     vm->m_debug = 0;
-    for (const char* name : {"scanln", "getch", "gs_compilefile", "gs_dofile"}) gs_regfn(vm, name, NoInput);
-    vm->m_budget = 20000;
+    gslib_file(vm);
+    gslib_win(vm);
+    for (Native& n : g_natives) {
+        n.fn = vm->m_env->GetFn(vm->m_env->FindFn(n.name))->m_native;
+        gs_regfn(vm, n.name, Guarded);
+    }
+    for (const char* name : {"scanln", "getch", "gs_compilefile", "gs_dofile", "gs_shell", "gs_launch", "gs_messagebeep"})
+        gs_regfn(vm, name, Neutral);
+    vm->SetMemLimit(kCeiling);
+    return vm;
+}
+
+void Run(const char* buffer, int size)
+{
+    gsVM* vm = Machine();
+    g_written = 0;
+    vm->m_budget = kBudget;
     if (gs_compilebuffer(vm, buffer, size, "fuzz.gs") == 0) {
         int f = vm->m_env->FindFn("main");
         const gsFn* fn = vm->m_env->GetFn(f);
@@ -38,10 +118,25 @@ void Run(const char* buffer, int size)
             gso_del(&vm->m_s[--vm->m_sp]);
         }
     }
-    vm->m_budget = 20000;
+    vm->m_budget = kBudget;
     gs_dobuffer(vm, buffer, size, nullptr);
     if (vm->m_sp != 0 || vm->m_cp != 0) abort();
     gs_done(vm);
+}
+
+// A fresh scratch folder for the whole process, emptied after each input.
+void EnterScratch()
+{
+    g_scratch = std::filesystem::temp_directory_path() / ("d9-fuzz-run-" + std::to_string(std::random_device{}()));
+    std::filesystem::remove_all(g_scratch);
+    std::filesystem::create_directories(g_scratch);
+    std::filesystem::current_path(g_scratch);
+}
+
+void EmptyScratch()
+{
+    std::filesystem::current_path(g_scratch);
+    for (const auto& entry : std::filesystem::directory_iterator(g_scratch)) std::filesystem::remove_all(entry.path());
 }
 
 } // namespace
@@ -53,6 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         D9_LogInitChannels(0);
         D9_MemInit();
         F9_Init();
+        EnterScratch();
         // Assertions and message boxes answer "ignore" and go on.
         plat_SetMessageBoxHook([](const char*, const char*, unsigned) { return IDNO; });
         return D9_MemBlockCount();
@@ -65,6 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const d9Exception&) {
         abort();
     }
+    EmptyScratch();
     if (D9_MemBlockCount() != baseline) abort();
     return 0;
 }

@@ -23,7 +23,7 @@ enum d9MemMode { D9_MEM_BUFFER = 0, D9_MEM_OBJECT = 1 };
 
 struct D9_MemBlock {
     void* address;
-    int size;
+    size_t size;
     int mode;
     int line;
     const char* file;
@@ -34,7 +34,8 @@ struct D9_MemBlock {
 // probing, with removed slots marked rather than emptied. Heap blocks are
 // at least 2-aligned, so a slot's key carries the family in its low bit;
 // one 32-byte slot holds everything about a block, so registering or
-// releasing a block touches a single cache line. Live and removed slots
+// releasing a block touches a single cache line: the size (below 2^44 bytes,
+// 16 TiB) and the line (saturating at 2^20 - 1) share one 64-bit word. Live and removed slots
 // together never fill more than half the table; when they would, the table
 // is rebuilt, and doubled until the live blocks fill less than 3/8 of it.
 // Its memory comes from the plain allocator, so the tracker never tracks
@@ -63,14 +64,14 @@ public:
     // from there to the first free (empty or removed) slot move one slot on,
     // which keeps each within its probe run. Most blocks are released soon
     // after they are allocated, and are then found at the first probe.
-    D9_HOT bool Add(void* address, int size, int mode, const char* file, int line, const char* function)
+    D9_HOT bool Add(void* address, size_t size, int mode, const char* file, int line, const char* function)
     {
         if (m_used >= m_limit && !Rebuild(m_mask + 1)) return false;
         size_t home = Home(address), i = home;
         while (m_slots[i].key > kRemoved) i = Next(i);
         m_used += m_slots[i].key == kEmpty;
         for (; i != home; i = Prev(i)) m_slots[i] = m_slots[Prev(i)];
-        m_slots[home] = Slot{(uintptr_t)address | (uintptr_t)mode, size, line, file, function};
+        m_slots[home] = Slot{(uintptr_t)address | (uintptr_t)mode, Pack(size, line), file, function};
         m_count++;
         return true;
     }
@@ -84,13 +85,14 @@ public:
     }
 
     // What a release needs: the block's size and family.
-    int Size(size_t i) const { return m_slots[i].size; }
+    size_t Size(size_t i) const { return (size_t)(m_slots[i].sizeline & kSizeMask); }
     int Mode(size_t i) const { return (int)(m_slots[i].key & kModeBit); }
 
     D9_MemBlock Get(size_t i) const
     {
         const Slot& s = m_slots[i];
-        return D9_MemBlock{(void*)(s.key & ~kModeBit), s.size, Mode(i), s.line, s.file, s.function};
+        return D9_MemBlock{(void*)(s.key & ~kModeBit), Size(i), Mode(i), (int)(s.sizeline >> kSizeBits), s.file,
+                           s.function};
     }
 
     D9_HOT void Remove(size_t i)
@@ -112,13 +114,26 @@ private:
     static constexpr uintptr_t kModeBit = 1;
     static_assert(alignof(std::max_align_t) >= 2, "the family bit needs aligned heap blocks");
 
+public:
+    static constexpr int kSizeBits = 44;
+    static constexpr uint64_t kSizeMask = ((uint64_t)1 << kSizeBits) - 1;
+
+private:
+    static constexpr int kMaxLine = (1 << (64 - kSizeBits)) - 1;
+
     struct Slot {
-        uintptr_t key; // address | family, or kEmpty, or kRemoved
-        int size;
-        int line;
+        uintptr_t key;     // address | family, or kEmpty, or kRemoved
+        uint64_t sizeline; // size in the low kSizeBits, line above
         const char* file;
         const char* function;
     };
+    static_assert(sizeof(Slot) == 32, "a slot fills half a cache line");
+
+    static uint64_t Pack(size_t size, int line)
+    {
+        uint64_t l = line < 0 ? 0 : line > kMaxLine ? (uint64_t)kMaxLine : (uint64_t)line;
+        return (uint64_t)size | l << kSizeBits;
+    }
 
     size_t Home(const void* address) const
     {
@@ -207,19 +222,23 @@ private:
 // The counters by family (D9_MEM_BUFFER, D9_MEM_OBJECT), so the hot paths
 // index rather than branch.
 struct d9MemCount {
-    int total;
-    int peak;
-    int bytes[2];
-    int allocs[2];   // malloc, new
-    int releases[2]; // free, delete
+    int64_t total;
+    int64_t peak;
+    int64_t bytes[2];
+    int64_t allocs[2];   // malloc, new
+    int64_t releases[2]; // free, delete
 } g_count{};
+
+// The largest block the registry can record.
+constexpr size_t kMaxBlock = (size_t)d9MemRegistry::kSizeMask;
 
 D9_COLD void LogMismatch(const D9_MemBlock& block, int wantmode, const char* file, int line, const char* function)
 {
     D9_Log(D9_LOG_SYS,
-           "Releasing pointer that don't match:   THIS: [%s; %d; %s] size=%d, mode=%d   TRACK:[%s; %d; %s] size=%d, "
+           "Releasing pointer that don't match:   THIS: [%s; %d; %s] size=%llu, mode=%d   TRACK:[%s; %d; %s] size=%llu, "
            "mode=%d\n",
-           function, line, file, block.size, wantmode, block.function, block.line, block.file, block.size, block.mode);
+           function, line, file, (unsigned long long)block.size, wantmode, block.function, block.line, block.file,
+           (unsigned long long)block.size, block.mode);
 }
 
 D9_COLD void LogUnregistered(const char* file, int line, const char* function)
@@ -234,7 +253,7 @@ D9_COLD void LogNull(const char* what, const char* file, int line, const char* f
 
 [[noreturn]] D9_COLD void OutOfMemory() { D9_ErrorExit("Out of memory"); }
 
-void Count(int mode, int delta)
+void Count(int mode, int64_t delta)
 {
     g_count.total += delta;
     g_count.bytes[mode] += delta;
@@ -252,11 +271,11 @@ void Deallocate(void* ptr, int mode)
 // realloc for an object's memory: a fresh buffer takes the contents, and
 // the object's memory goes back through operator delete, so the two heaps
 // are never mixed.
-D9_COLD void* Reallocate(void* object, int oldsize, size_t size)
+D9_COLD void* Reallocate(void* object, size_t oldsize, size_t size)
 {
     void* fresh = malloc(size ? size : 1);
     if (!fresh) return nullptr;
-    memcpy(fresh, object, std::min((size_t)oldsize, size));
+    memcpy(fresh, object, std::min(oldsize, size));
     ::operator delete(object);
     return fresh;
 }
@@ -264,7 +283,7 @@ D9_COLD void* Reallocate(void* object, int oldsize, size_t size)
 // Drops a registered block from the registry and from its family's bytes.
 D9_HOT void Forget(size_t slot)
 {
-    Count(g_registry.Mode(slot), -g_registry.Size(slot));
+    Count(g_registry.Mode(slot), -(int64_t)g_registry.Size(slot));
     g_registry.Remove(slot);
 }
 
@@ -310,8 +329,8 @@ D9_HOT void Release(void* ptr, int mode, bool freeit, const char* what, const ch
 // Registers a fresh block and counts it.
 D9_HOT void Record(void* ptr, size_t size, int mode, const char* file, int line, const char* function)
 {
-    if (g_registry.Exists()) g_registry.Add(ptr, (int)size, mode, file, line, function);
-    Count(mode, (int)size);
+    if (g_registry.Exists()) g_registry.Add(ptr, size, mode, file, line, function);
+    Count(mode, (int64_t)size);
     if (g_count.total >= g_count.peak) g_count.peak = g_count.total;
     g_count.allocs[mode]++;
 }
@@ -326,7 +345,9 @@ __attribute__((noinline)) void RecordLocked(void* ptr, size_t size, int mode, co
 
 D9_HOT void* Allocate(size_t size, int mode, const char* file, int line, const char* function)
 {
-    void* ptr = mode == D9_MEM_OBJECT ? ::operator new(size, std::nothrow) : malloc(size ? size : 1);
+    void* ptr = size > kMaxBlock                ? nullptr
+                : mode == D9_MEM_OBJECT         ? ::operator new(size, std::nothrow)
+                                                : malloc(size ? size : 1);
     if (!ptr) OutOfMemory();
     // The common path carries no lock object, as it would never take it.
     if (IsProcessSingleThreaded())
@@ -340,7 +361,7 @@ void Preview(const D9_MemBlock& block, char out[16])
 {
     memset(out, '.', 15);
     out[15] = 0;
-    strncpy(out, static_cast<const char*>(block.address), std::min(block.size, 15));
+    strncpy(out, static_cast<const char*>(block.address), std::min(block.size, (size_t)15));
     for (int i = 0; i < 15 && out[i]; i++)
         if ((signed char)out[i] < 32) out[i] = '.';
 }
@@ -397,16 +418,17 @@ void* D9_Realloc(void* ptr, size_t size, const char* file, int line, const char*
             if (old.mode != D9_MEM_BUFFER) LogMismatch(old, D9_MEM_BUFFER, file, line, function);
             g_registry.Remove(slot);
         }
-        fresh = old.mode == D9_MEM_OBJECT ? Reallocate(ptr, old.size, size)
+        fresh = size > kMaxBlock              ? nullptr
+                : old.mode == D9_MEM_OBJECT ? Reallocate(ptr, old.size, size)
                 : ptr                     ? realloc(ptr, size ? size : 1)
                                           : malloc(size ? size : 1);
         if (!fresh) {
             // The old block stays allocated and registered.
             if (old.address) g_registry.Add(old.address, old.size, old.mode, old.file, old.line, old.function);
         } else {
-            if (g_registry.Exists()) g_registry.Add(fresh, (int)size, D9_MEM_BUFFER, file, line, function);
-            Count(old.mode, -old.size);
-            Count(D9_MEM_BUFFER, (int)size);
+            if (g_registry.Exists()) g_registry.Add(fresh, size, D9_MEM_BUFFER, file, line, function);
+            Count(old.mode, -(int64_t)old.size);
+            Count(D9_MEM_BUFFER, (int64_t)size);
             if (!ptr) g_count.allocs[D9_MEM_BUFFER]++;
         }
     }
@@ -433,7 +455,7 @@ void D9_MemReport(int detailed)
 {
     int n = g_registry.Count();
     D9_Log(D9_LOG_DBG, "%s", g_dash);
-    D9_Log(D9_LOG_DBG, "MEMORY REPORT  (%i Kb used)\n", g_count.peak / 1024);
+    D9_Log(D9_LOG_DBG, "MEMORY REPORT  (%lli Kb used)\n", (long long)(g_count.peak / 1024));
     if (detailed && n == 0) {
         D9_Log(D9_LOG_DBG, "%s", g_dash);
         return;
@@ -454,16 +476,20 @@ void D9_MemReport(int detailed)
             const D9_MemBlock& b = blocks[i];
             char preview[16];
             Preview(b, preview);
-            D9_Log(D9_LOG_DBG, "%4d  %c  %08llx %8x %12d %20s %8d %40s %16s ", i + 1, b.mode == D9_MEM_OBJECT ? '*' : ' ',
-                   (unsigned long long)(uintptr_t)b.address, -1, b.size, b.function, b.line, b.file, preview);
+            D9_Log(D9_LOG_DBG, "%4d  %c  %08llx %8x %12llu %20s %8d %40s %16s ", i + 1, b.mode == D9_MEM_OBJECT ? '*' : ' ',
+                   (unsigned long long)(uintptr_t)b.address, -1, (unsigned long long)b.size, b.function, b.line, b.file,
+                   preview);
             D9_Log(D9_LOG_DBG, "\n");
         }
         free(blocks);
         D9_Log(D9_LOG_DBG, "%s", g_dash);
         d9MemCounters c = D9_MemCounters();
-        D9_Log(D9_LOG_DBG, "size             = %d = %d (malloc) + %d (new)\n", c.total, c.buffers, c.objects);
-        D9_Log(D9_LOG_DBG, "calls            = %d (malloc) / %d (free)\n", c.malloc_calls, c.free_calls);
-        D9_Log(D9_LOG_DBG, "calls            = %d (new) / %d (delete)\n", c.new_calls, c.delete_calls);
+        D9_Log(D9_LOG_DBG, "size             = %lld = %lld (malloc) + %lld (new)\n", (long long)c.total,
+               (long long)c.buffers, (long long)c.objects);
+        D9_Log(D9_LOG_DBG, "calls            = %lld (malloc) / %lld (free)\n", (long long)c.malloc_calls,
+               (long long)c.free_calls);
+        D9_Log(D9_LOG_DBG, "calls            = %lld (new) / %lld (delete)\n", (long long)c.new_calls,
+               (long long)c.delete_calls);
     }
     if (n > 0) {
         D9_Log(D9_LOG_DBG, "%s", g_dash);

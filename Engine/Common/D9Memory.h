@@ -12,16 +12,19 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
+// Sizes, totals and call counts are 64-bit: blocks of 2 GiB and more, and
+// more than that alive, are counted like any other.
 struct d9MemCounters {
-    int total;   // bytes allocated now, both families
-    int peak;    // highest total reached by D9_Malloc and D9_New
-    int buffers; // bytes in mode 0 (D9_Malloc, D9_Realloc)
-    int objects; // bytes in mode 1 (D9_New)
-    int malloc_calls;
-    int free_calls;
-    int new_calls;
-    int delete_calls;
+    int64_t total;   // bytes allocated now, both families
+    int64_t peak;    // highest total reached by D9_Malloc and D9_New
+    int64_t buffers; // bytes in mode 0 (D9_Malloc, D9_Realloc)
+    int64_t objects; // bytes in mode 1 (D9_New)
+    int64_t malloc_calls;
+    int64_t free_calls;
+    int64_t new_calls;
+    int64_t delete_calls;
 };
 
 void D9_MemInit();
@@ -29,7 +32,8 @@ void D9_MemDone();
 d9MemCounters D9_MemCounters();
 int D9_MemBlockCount(); // live registered blocks; 0 without a registry
 
-// Heap exhaustion ends in D9_ErrorExit("Out of memory").
+// Heap exhaustion, and a request of 16 TiB or more, end in
+// D9_ErrorExit("Out of memory").
 void* D9_Malloc(size_t size, const char* file, int line, const char* function);
 void* D9_Realloc(void* ptr, size_t size, const char* file, int line, const char* function);
 void D9_Free(void* ptr, const char* file, int line, const char* function);

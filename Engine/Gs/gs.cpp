@@ -19,101 +19,83 @@ struct gsSource {
     {
         if (text) D9_Free(text, __FILE__, __LINE__, "gs_source");
     }
+
+    char* Allocate(size_t length)
+    {
+        text = static_cast<char*>(D9_Malloc(length + 2, __FILE__, __LINE__, "gs_source"));
+        text[length] = text[length + 1] = 0;
+        size = (int)length + 2;
+        return text;
+    }
+
+    void CopyText(const char* from)
+    {
+        size_t n = strlen(from);
+        memcpy(Allocate(n), from, n);
+    }
+
+    // Reads a whole file through the file manager, so archives and
+    // resources are searched too.
+    bool ReadFile(const char* path)
+    {
+        f9File* file = F9_FileOpen(path, 0);
+        if (!file) return false;
+        F9_FileSeek(file, 0, 2);
+        int64_t length = F9_FileTell(file);
+        F9_FileSeek(file, 0, 0);
+        bool ok = length >= 0 && length < INT32_MAX - 2;
+        ok = ok && F9_FileRead(Allocate((size_t)length), length, file) == length;
+        F9_FileClose(file);
+        return ok;
+    }
 };
 
-bool FromString(gsSource& src, const char* text)
+// What is done with a source buffer: gs_compilebuffer or gs_dobuffer.
+typedef int (*gsBufferFn)(gsVM* vm, const char* buffer, int size, const char* file);
+
+// The body of the file and text entry points: a null or empty path or text
+// does nothing; otherwise the source is handed to use, with the path as its
+// file name. A file that cannot be read is a FILEERROR with the path.
+int Load(const char* function, gsVM* vm, const char* input, bool isfile, gsBufferFn use)
 {
-    size_t n = strlen(text);
-    src.text = static_cast<char*>(D9_Malloc(n + 2, __FILE__, __LINE__, "gs_source"));
-    memcpy(src.text, text, n);
-    src.text[n] = src.text[n + 1] = 0;
-    src.size = (int)n + 2;
-    return true;
+    return D9_Guard(function, [&] {
+        D9_ASSERT_AS(vm != nullptr, "vm!=NULL", function);
+        if (!input || !input[0]) return 0;
+        gsSource src;
+        if (!isfile) {
+            src.CopyText(input);
+        } else if (!src.ReadFile(input)) {
+            vm->Error(gsErr::FILEERROR, 0, 0, input);
+            return (int)gsErr::FILEERROR;
+        }
+        return use(vm, src.text, src.size, isfile ? input : nullptr);
+    });
 }
 
-// Reads a whole file through the file manager, so archives and resources
-// are searched too.
-bool FromFile(gsSource& src, const char* path)
+// The body of the buffer entry points: parses the buffer and compiles the
+// tree as a program (temp null) or as the body of a new temporary function
+// whose index goes to *temp (-1 when none was made).
+int CompileBuffer(const char* function, gsVM* vm, const char* buffer, int size, const char* file, int* temp)
 {
-    f9File* file = F9_FileOpen(path, 0);
-    if (!file) return false;
-    F9_FileSeek(file, 0, 2);
-    int64_t length = F9_FileTell(file);
-    F9_FileSeek(file, 0, 0);
-    bool ok = length >= 0 && length < INT32_MAX - 2;
-    if (ok) {
-        src.text = static_cast<char*>(D9_Malloc((size_t)length + 2, __FILE__, __LINE__, "gs_source"));
-        src.text[length] = src.text[length + 1] = 0;
-        src.size = (int)length + 2;
-        ok = F9_FileRead(src.text, length, file) == length;
+    D9_ASSERT_AS(vm != nullptr, "vm!=NULL", function);
+    D9_ASSERT_AS(vm && vm->m_env, "vm->m_env!=NULL", function);
+    if (!buffer || size == 0) return 0;
+    gsNode* tree = nullptr;
+    int r = gs_parse(vm, buffer, size, &tree, file);
+    if (r || !tree) return r;
+    gsCompiler* compiler = new (__FILE__, __LINE__, function) gsCompiler(gs_compilefile);
+    if (temp) {
+        r = compiler->CompileFunction(vm, tree, *temp);
+    } else {
+        compiler->SetFile(file);
+        r = compiler->CompileProgram(vm, tree);
     }
-    F9_FileClose(file);
-    return ok;
-}
-
-int FileError(gsVM* vm, const char* path)
-{
-    vm->Error(gsErr::FILEERROR, 0, 0, path);
-    return gsErr::FILEERROR;
+    D9_DeleteObj(compiler, __FILE__, __LINE__, function);
+    gsNode::DestroyTree(tree);
+    return r;
 }
 
 } // namespace
-
-gsEnv* gs_initenv()
-{
-    return D9_Guard("gs_initenv", [&] {
-        gsEnv* env = new (__FILE__, __LINE__, "gs_initenv") gsEnv{};
-        env->Init();
-        return env;
-    });
-}
-
-void gs_doneenv(gsEnv* env)
-{
-    D9_Guard("gs_doneenv", [&] {
-        if (!env) return;
-        env->Done();
-        D9_DeleteObj(env, __FILE__, __LINE__, "gs_doneenv");
-    });
-}
-
-gsVM* gs_initvm(gsEnv* env, int n)
-{
-    return D9_Guard("gs_initvm", [&] {
-        gsVM* vm = new (__FILE__, __LINE__, "gs_initvm") gsVM;
-        vm->Init(n);
-        vm->m_env = env;
-        return vm;
-    });
-}
-
-void gs_donevm(gsVM* vm)
-{
-    D9_Guard("gs_donevm", [&] {
-        if (!vm) return;
-        vm->Done();
-        D9_DeleteObj(vm, __FILE__, __LINE__, "gs_donevm");
-    });
-}
-
-gsVM* gs_init(int n)
-{
-    return D9_Guard("gs_init", [&] {
-        gsVM* vm = gs_initvm(gs_initenv(), n);
-        gslib_default(vm);
-        return vm;
-    });
-}
-
-void gs_done(gsVM* vm)
-{
-    D9_Guard("gs_done", [&] {
-        if (!vm) return;
-        gs_doneenv(vm->m_env);
-        vm->m_env = nullptr;
-        gs_donevm(vm);
-    });
-}
 
 int gs_parse(gsVM* vm, const char* buffer, int size, gsNode** tree, const char* file)
 {
@@ -131,58 +113,22 @@ int gs_parse(gsVM* vm, const char* buffer, int size, gsNode** tree, const char* 
 
 int gs_compilebuffer(gsVM* vm, const char* buffer, int size, const char* file)
 {
-    return D9_Guard("gs_compilebuffer", [&] {
-        D9_ASSERT_AS(vm != nullptr, "vm!=NULL", "gs_compilebuffer");
-        D9_ASSERT_AS(vm && vm->m_env, "vm->m_env!=NULL", "gs_compilebuffer");
-        if (!buffer || size == 0) return 0;
-        gsNode* tree = nullptr;
-        int r = gs_parse(vm, buffer, size, &tree, file);
-        if (r || !tree) return r;
-        gsCompiler* compiler = new (__FILE__, __LINE__, "gs_compilebuffer") gsCompiler;
-        compiler->SetFile(file);
-        r = compiler->CompileProgram(vm, tree);
-        D9_DeleteObj(compiler, __FILE__, __LINE__, "gs_compilebuffer");
-        gsNode::DestroyTree(tree);
-        return r;
-    });
+    return D9_Guard("gs_compilebuffer",
+                    [&] { return CompileBuffer("gs_compilebuffer", vm, buffer, size, file, nullptr); });
 }
 
-int gs_compilefile(gsVM* vm, const char* path)
-{
-    return D9_Guard("gs_compilefile", [&] {
-        D9_ASSERT_AS(vm != nullptr, "vm!=NULL", "gs_compilefile");
-        if (!path || !path[0]) return 0;
-        gsSource src;
-        if (!FromFile(src, path)) return FileError(vm, path);
-        return gs_compilebuffer(vm, src.text, src.size, path);
-    });
-}
+int gs_compilefile(gsVM* vm, const char* path) { return Load("gs_compilefile", vm, path, true, gs_compilebuffer); }
 
 int gs_compilestring(gsVM* vm, const char* text)
 {
-    return D9_Guard("gs_compilestring", [&] {
-        D9_ASSERT_AS(vm != nullptr, "vm!=NULL", "gs_compilestring");
-        if (!text || !text[0]) return 0;
-        gsSource src;
-        FromString(src, text);
-        return gs_compilebuffer(vm, src.text, src.size, nullptr);
-    });
+    return Load("gs_compilestring", vm, text, false, gs_compilebuffer);
 }
 
 int gs_dobuffer(gsVM* vm, const char* buffer, int size, const char* file)
 {
     return D9_Guard("gs_dobuffer", [&] {
-        D9_ASSERT_AS(vm != nullptr, "vm!=NULL", "gs_dobuffer");
-        D9_ASSERT_AS(vm && vm->m_env, "vm->m_env!=NULL", "gs_dobuffer");
-        if (!buffer || size == 0) return 0;
-        gsNode* tree = nullptr;
-        int r = gs_parse(vm, buffer, size, &tree, file);
-        if (r || !tree) return r;
         int fn = -1;
-        gsCompiler* compiler = new (__FILE__, __LINE__, "gs_dobuffer") gsCompiler;
-        r = compiler->CompileFunction(vm, tree, fn);
-        D9_DeleteObj(compiler, __FILE__, __LINE__, "gs_dobuffer");
-        gsNode::DestroyTree(tree);
+        int r = CompileBuffer("gs_dobuffer", vm, buffer, size, file, &fn);
         if (r || fn < 0) return r;
         r = gs_runfn(vm, fn, 0);
         gso_del(&vm->m_s[vm->m_sp - 1]);
@@ -192,27 +138,9 @@ int gs_dobuffer(gsVM* vm, const char* buffer, int size, const char* file)
     });
 }
 
-int gs_dofile(gsVM* vm, const char* path)
-{
-    return D9_Guard("gs_dofile", [&] {
-        D9_ASSERT_AS(vm != nullptr, "vm!=NULL", "gs_dofile");
-        if (!path || !path[0]) return 0;
-        gsSource src;
-        if (!FromFile(src, path)) return FileError(vm, path);
-        return gs_dobuffer(vm, src.text, src.size, path);
-    });
-}
+int gs_dofile(gsVM* vm, const char* path) { return Load("gs_dofile", vm, path, true, gs_dobuffer); }
 
-int gs_dostring(gsVM* vm, const char* text)
-{
-    return D9_Guard("gs_dostring", [&] {
-        D9_ASSERT_AS(vm != nullptr, "vm!=NULL", "gs_dostring");
-        if (!text || !text[0]) return 0;
-        gsSource src;
-        FromString(src, text);
-        return gs_dobuffer(vm, src.text, src.size, nullptr);
-    });
-}
+int gs_dostring(gsVM* vm, const char* text) { return Load("gs_dostring", vm, text, false, gs_dobuffer); }
 
 int gs_runfn(gsVM* vm, int f, int n)
 {

@@ -45,13 +45,6 @@ int gs_runfn(gsVM* vm, int f, int n);
 int gs_regfn(gsVM* vm, const char* name, gsNativeFn fn);
 int gs_regint(gsVM* vm, const char* name, int value);
 
-// Registers the default library.
-void gslib_default(gsVM* vm);
-// Registers the file library (files, directories, the file walk, INI files).
-void gslib_file(gsVM* vm);
-// Registers the Windows library (message-box constants, shell, launch, ...).
-void gslib_win(gsVM* vm);
-
 // Call-stack reports; nothing happens without a machine, an environment or a
 // running function.
 void gs_logcall(gsVM* vm);

@@ -5,8 +5,9 @@
 
 #include "Engine/Common/D9Guard.h"
 #include "Engine/Common/D9Memory.h"
-#include "Engine/Gs/gs.h"
+#include "Engine/Gs/gsenv.h"
 #include "Engine/Gs/gsnode.h"
+#include "Engine/Gs/gsvm.h"
 
 namespace {
 
@@ -17,10 +18,6 @@ const int kGrow = 128;
 
 // A file that includes itself would recurse without end.
 const int kMaxIncludeDepth = 16;
-int g_includedepth = 0;
-
-// Names of run-at-once functions: "__fn0", "__fn1", ... for the program's life.
-int g_tempcounter = 0;
 
 template <class T>
 void Reserve(T*& array, int count, int& cap, const char* function)
@@ -32,10 +29,10 @@ void Reserve(T*& array, int count, int& cap, const char* function)
 
 } // namespace
 
-gsCompiler::gsCompiler()
-    : m_mode(GSC_NONE), m_fn(-1), m_vm(nullptr), m_env(nullptr), m_file(nullptr), m_line(0), m_abort(false),
-      m_codecap(0), m_strcap(0), m_linecap(0), m_sym(nullptr), m_symcnt(0), m_symcap(0), m_goto(nullptr),
-      m_gotocnt(0), m_gotocap(0)
+gsCompiler::gsCompiler(gsIncludeFn include)
+    : m_mode(GSC_NONE), m_fn(-1), m_include(include), m_vm(nullptr), m_env(nullptr), m_file(nullptr), m_line(0),
+      m_abort(false), m_codecap(0), m_strcap(0), m_linecap(0), m_sym(nullptr), m_symcnt(0), m_symcap(0),
+      m_goto(nullptr), m_gotocnt(0), m_gotocap(0)
 {
 }
 
@@ -91,7 +88,7 @@ int gsCompiler::CompileFunction(gsVM* vm, gsNode* tree, int& fn)
         m_vm = vm;
         m_env = vm->m_env;
         char name[32];
-        snprintf(name, sizeof(name), "__fn%i", g_tempcounter++);
+        snprintf(name, sizeof(name), "__fn%i", m_vm->m_tempcount++);
         StartFunction(m_env->AddFn(name), GSFN_SCRIPT | GSFN_TEMP);
         int err = CompileCode(tree);
         SymClear();
@@ -167,10 +164,11 @@ int gsCompiler::CompileDir(gsNode* node)
         return defined == (node->m_type == GSNODE_IFDEF) ? CompileDir(node->m_child[0]) : 0;
     }
     case GSNODE_INCLUDE: {
-        if (g_includedepth >= kMaxIncludeDepth) return Fail(gsErr::FILEERROR, kMaxIncludeDepth, 0, node->m_str);
-        g_includedepth++;
-        int err = gs_compilefile(m_vm, node->m_str);
-        g_includedepth--;
+        if (m_vm->m_includedepth >= kMaxIncludeDepth)
+            return Fail(gsErr::FILEERROR, kMaxIncludeDepth, 0, node->m_str);
+        m_vm->m_includedepth++;
+        int err = m_include(m_vm, node->m_str);
+        m_vm->m_includedepth--;
         return err;
     }
     case GSNODE_SCOPE: m_env->m_scope = node->m_int; return 0;
@@ -200,11 +198,7 @@ int gsCompiler::CompileDefine(gsNode* node)
     switch (value->m_op) {
     case GS_INT: slot.i = value->m_int; break;
     case GS_FLT: slot.f = value->m_flt; break;
-    case GS_STR:
-        slot.s = value->m_str;
-        slot.size = gs_strsize(value->m_str);
-        value->m_str = nullptr;
-        break;
+    case GS_STR: gso_strset(&slot, value->m_str); break;
     default: break;
     }
     return 0;

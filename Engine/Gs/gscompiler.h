@@ -11,13 +11,17 @@ class gsVM;
 class gsEnv;
 class gsNode;
 
+// Compiles the file that an #include names into the machine's environment,
+// with a compiler of its own; returns 0 or the error code that stopped it.
+typedef int (*gsIncludeFn)(gsVM* vm, const char* path);
+
 #define GSC_NONE 0
 #define GSC_PROGRAM 1
 #define GSC_FUNCTION 2
 
 class gsCompiler {
 public:
-    gsCompiler();
+    explicit gsCompiler(gsIncludeFn include);
     ~gsCompiler();
     gsCompiler(const gsCompiler&) = delete;
     gsCompiler& operator=(const gsCompiler&) = delete;
@@ -69,6 +73,7 @@ private:
     void DropFunction();
     int Fail(int32_t code, int32_t param1, int32_t param2, const char* text);
 
+    gsIncludeFn m_include;
     gsVM* m_vm;
     gsEnv* m_env;
     const char* m_file;

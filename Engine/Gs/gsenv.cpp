@@ -127,6 +127,7 @@ int gsEnv::AddVar(const char* name)
         gsVar* var = new (__FILE__, __LINE__, "gsEnv::AddVar") gsVar{};
         var->m_name = gs_strdup(name);
         var->m_scope = m_scope;
+        var->m_slot = gso_slotnew(&var->m_value, 1);
         m_var[i] = var;
         int ret = m_varhash->Add(var->m_name, i);
         D9_ASSERT_AS(ret, "ret", "gsEnv::AddVar");
@@ -140,6 +141,7 @@ void gsEnv::DelVar(int index)
         gsVar* var = GetVar(index);
         if (!var) return;
         m_varhash->Del(var->m_name);
+        gso_slotfree(var->m_slot);
         gso_del(&var->m_value);
         D9_Free(var->m_name, __FILE__, __LINE__, "gsEnv::DelVar");
         D9_DeleteObj(var, __FILE__, __LINE__, "gsEnv::DelVar");

@@ -39,6 +39,7 @@ struct gsVar {
     int32_t m_flags; // 1 for a #def constant
     gsObj m_value;
     int32_t m_scope;
+    int32_t m_slot; // the reference slot of m_value
 };
 
 class gsEnv {

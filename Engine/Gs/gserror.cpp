@@ -17,6 +17,7 @@ const char* const g_errnames[gsErr::COUNT] = {
     "LABELNOTFOUND", "LABELEXISTS", "UNKNOWNOP", "BADTYPE",       "BADREFTYPE",    "BADARGTYPE",
     "BADARGCOUNT", "NULLREF",   "OUTBOUND",   "STACKUNDERFLOW", "STACKOVERFLOW", "UNKNOWNLOC",
     "UNKNOWNGLB", "UNKNOWNFUNC", "DIVIDEBYZERO", "STOPPED",      "ASSERT",        "USER",
+    "OUTOFMEMORY",
 };
 
 } // namespace

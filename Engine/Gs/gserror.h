@@ -33,6 +33,7 @@ struct gsErr {
         STOPPED,
         ASSERT,
         USER,
+        OUTOFMEMORY, // a string or table beyond the machine's storage ceiling
         COUNT
     };
 };

@@ -32,69 +32,69 @@ bool Match(const gsFn* fn, int k, std::initializer_list<int> pattern)
     return true;
 }
 
+gsFast Entry(uint8_t op, uint8_t len, int32_t a, int32_t b, int oper)
+{
+    gsFast f{};
+    f.op = op;
+    f.len = len;
+    f.a = a;
+    f.b = b;
+    f.c = (uint8_t)oper;
+    return f;
+}
+
 gsFast Decode(const gsFn* fn, int k)
 {
     const gsInstr* c = fn->m_code + k;
-    auto Fused = [](uint8_t op, uint8_t len, int32_t a, int32_t b, int oper) {
-        gsFast f{};
-        f.op = op;
-        f.len = len;
-        f.a = a;
-        f.b = b;
-        f.c = (uint8_t)oper;
-        return f;
-    };
     const int L = gsOp::PUSHLOC, G = gsOp::GET, K = gsOp::PUSHINT, S = gsOp::SET;
     if (Match(fn, k, {L, L, G, L, G, -1, S}) && c[0].operand == c[1].operand)
-        return Fused(GSF_LLOPSET, 7, c[0].operand, c[3].operand, c[5].op);
+        return Entry(GSF_LLOPSET, 7, c[0].operand, c[3].operand, c[5].op);
     if (Match(fn, k, {L, L, G, K, -1, S}) && c[0].operand == c[1].operand)
-        return Fused(GSF_LKOPSET, 6, c[0].operand, c[3].operand, c[4].op);
+        return Entry(GSF_LKOPSET, 6, c[0].operand, c[3].operand, c[4].op);
     if (Match(fn, k, {L, L, G, -4, S, gsOp::JMP}) && c[0].operand == c[1].operand) {
-        gsFast f = Fused(GSF_LSTEPJ, 6, c[0].operand, 0, c[3].op);
+        gsFast f = Entry(GSF_LSTEPJ, 6, c[0].operand, 0, c[3].op);
         f.d = c[5].operand;
         return f;
     }
     if (Match(fn, k, {L, L, G, -4, S}) && c[0].operand == c[1].operand)
-        return Fused(GSF_LSTEP, 5, c[0].operand, 0, c[3].op);
+        return Entry(GSF_LSTEP, 5, c[0].operand, 0, c[3].op);
     if (Match(fn, k, {L, G, K, -2, -3})) {
-        gsFast f = Fused(GSF_LKCMPJ, 5, c[0].operand, c[2].operand, c[3].op);
+        gsFast f = Entry(GSF_LKCMPJ, 5, c[0].operand, c[2].operand, c[3].op);
         f.d = c[4].operand;
         f.e = c[4].op == gsOp::JNZ;
         return f;
     }
     if (Match(fn, k, {L, G, L, G, -2, -3})) {
-        gsFast f = Fused(GSF_LLCMPJ, 6, c[0].operand, c[2].operand, c[4].op);
+        gsFast f = Entry(GSF_LLCMPJ, 6, c[0].operand, c[2].operand, c[4].op);
         f.d = c[5].operand;
         f.e = c[5].op == gsOp::JNZ;
         return f;
     }
-    if (Match(fn, k, {L, L, G, gsOp::IDX, G})) return Fused(GSF_LIDXGET, 5, c[0].operand, c[1].operand, 0);
-    if (Match(fn, k, {L, L, G, gsOp::IDX})) return Fused(GSF_LIDX, 4, c[0].operand, c[1].operand, 0);
-    if (Match(fn, k, {L, G, L, G, -1})) return Fused(GSF_LLOP, 5, c[0].operand, c[2].operand, c[4].op);
-    if (Match(fn, k, {L, G, K, -1})) return Fused(GSF_LKOP, 4, c[0].operand, c[2].operand, c[3].op);
-    if (Match(fn, k, {L, G})) return Fused(GSF_LGET, 2, c[0].operand, 0, 0);
-    if (Match(fn, k, {K, -1, S})) return Fused(GSF_KOPSET, 3, 0, c[0].operand, c[1].op);
-    if (Match(fn, k, {K, -1})) return Fused(GSF_KOP, 2, 0, c[0].operand, c[1].op);
-    if (Match(fn, k, {-1, S})) return Fused(GSF_OPSET, 2, 0, 0, c[0].op);
+    if (Match(fn, k, {L, L, G, gsOp::IDX, G})) return Entry(GSF_LIDXGET, 5, c[0].operand, c[1].operand, 0);
+    if (Match(fn, k, {L, L, G, gsOp::IDX})) return Entry(GSF_LIDX, 4, c[0].operand, c[1].operand, 0);
+    if (Match(fn, k, {L, G, L, G, -1})) return Entry(GSF_LLOP, 5, c[0].operand, c[2].operand, c[4].op);
+    if (Match(fn, k, {L, G, K, -1})) return Entry(GSF_LKOP, 4, c[0].operand, c[2].operand, c[3].op);
+    if (Match(fn, k, {L, G})) return Entry(GSF_LGET, 2, c[0].operand, 0, 0);
+    if (Match(fn, k, {K, -1, S})) return Entry(GSF_KOPSET, 3, 0, c[0].operand, c[1].op);
+    if (Match(fn, k, {K, -1})) return Entry(GSF_KOP, 2, 0, c[0].operand, c[1].op);
+    if (Match(fn, k, {-1, S})) return Entry(GSF_OPSET, 2, 0, 0, c[0].op);
     if (Match(fn, k, {-2, -3})) {
-        gsFast f = Fused(GSF_CMPJ, 2, 0, 0, c[0].op);
+        gsFast f = Entry(GSF_CMPJ, 2, 0, 0, c[0].op);
         f.d = c[1].operand;
         f.e = c[1].op == gsOp::JNZ;
         return f;
     }
-    if (Match(fn, k, {K, gsOp::CALL})) return Fused(GSF_CALLF, 2, c[0].operand, c[1].operand, 0);
-    gsFast plain{};
-    plain.op = (uint32_t)c[0].op < gsOp::COUNT ? (uint8_t)c[0].op : (uint8_t)gsOp::COUNT;
-    plain.len = 1;
-    plain.a = c[0].operand;
-    return plain;
+    if (Match(fn, k, {K, gsOp::CALL})) return Entry(GSF_CALLF, 2, c[0].operand, c[1].operand, 0);
+    // An opcode outside the set must reach the plain dispatch, which reports
+    // it; its number could otherwise pass for a fused step.
+    return Entry((uint32_t)c[0].op < gsOp::COUNT ? (uint8_t)c[0].op : (uint8_t)GSF_PLAIN, 1, c[0].operand, 0, 0);
 }
 
 } // namespace
 
-gsFast* gs_fastcode(const gsFn* fn)
+gsFast* gs_fastcode(const gsFn* fn, bool fuse)
 {
     gsFast* fast = static_cast<gsFast*>(D9_Malloc(sizeof(gsFast) * (size_t)fn->m_codesize, D9_HERE));
-    for (int k = 0; k < fn->m_codesize; k++) fast[k] = Decode(fn, k);
+    for (int k = 0; k < fn->m_codesize; k++) fast[k] = fuse ? Decode(fn, k) : Entry(GSF_PLAIN, 1, 0, 0, 0);
     return fast;
 }

@@ -34,6 +34,7 @@ enum : uint8_t {
     GSF_LIDXGET,            // PUSHLOC a, PUSHLOC b, GET, IDX, GET
     GSF_LLCMPJ,             // PUSHLOC a, GET, PUSHLOC b, GET, <compare c>, JZ/JNZ (target in d, JNZ flag in e)
     GSF_LSTEPJ,             // PUSHLOC a, PUSHLOC a, GET, INC/DEC (c), SET, JMP d: the end of a counted loop
+    GSF_PLAIN,              // no fast path: the plain dispatch runs the instruction
 };
 
 struct gsFast {
@@ -47,8 +48,9 @@ struct gsFast {
 };
 
 // Builds the internal form of fn's code into a tracked array of
-// fn->m_codesize entries; the caller frees it with D9_Free.
-gsFast* gs_fastcode(const gsFn* fn);
+// fn->m_codesize entries; the caller frees it with D9_Free. Without fuse
+// every entry is GSF_PLAIN.
+gsFast* gs_fastcode(const gsFn* fn, bool fuse);
 
 // The integer result of a binary opcode (arithmetic, bitwise or comparison)
 // on two integers; false when the operation would raise an error (division

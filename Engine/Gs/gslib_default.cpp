@@ -1,5 +1,7 @@
 // The default library: runtime control, console, lookup, tables, strings,
 // time and random numbers, registered on every machine.
+#include "Engine/Gs/gslib_default.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -19,53 +21,11 @@ int Draw()
     return (int)((g_randstate >> 16) & 0x7FFF);
 }
 
-// A string argument may be a string or a reference to a string variable.
-// Returns false when the check failed; text is null for a void string.
-bool StrArg(gsVM* vm, int i, const char*& text)
-{
-    text = nullptr;
-    if (gs_isref(vm, i)) {
-        if (!gs_ckreftype(vm, i, GS_STR)) return false;
-        text = gs_toref(vm, i)->s;
-        return true;
-    }
-    if (!gs_cktype(vm, i, GS_STR)) return false;
-    text = gs_tostr(vm, i);
-    return true;
-}
-
-gsObj* TabArg(gsVM* vm, int i) { return gs_ckreftype(vm, i, GS_TAB) ? gs_toref(vm, i) : nullptr; }
-
-bool IntArg(gsVM* vm, int i, int& value)
-{
-    if (!gs_cktype(vm, i, GS_INT)) return false;
-    value = gs_toint(vm, i);
-    return true;
-}
-
 // The optional start position of the string searches.
 int StartArg(gsVM* vm)
 {
     int start = gs_params(vm) == 3 && gs_isint(vm, 2) ? gs_toint(vm, 2) : 0;
     return start < 0 ? 0 : start;
-}
-
-// Pushes n bytes of text as a new string ("" for n = 0).
-void PushBytes(gsVM* vm, const char* text, int n)
-{
-    gsObj s;
-    gso_strnew(&s, n + 1);
-    memcpy(s.s, text, (size_t)n);
-    s.s[n] = 0;
-    s.size = n + 1;
-    vm->Push(s);
-}
-
-void PushVoid(gsVM* vm)
-{
-    gsObj v{};
-    v.type = GS_STR;
-    vm->Push(v);
 }
 
 int gsError(gsVM* vm)
@@ -195,7 +155,7 @@ int gsFidName(gsVM* vm)
 int gsTabSize(gsVM* vm)
 {
     return D9_Guard("gsTabSize", [&] {
-        gsObj* t = TabArg(vm, 0);
+        gsObj* t = gs_argref(vm, 0, GS_TAB);
         gs_pushint(vm, t ? t->size : 0);
         return 1;
     });
@@ -204,33 +164,40 @@ int gsTabSize(gsVM* vm)
 int gsTabResize(gsVM* vm)
 {
     return D9_Guard("gsTabSize", [&] {
-        gsObj* t = TabArg(vm, 0);
+        gsObj* t = gs_argref(vm, 0, GS_TAB);
         int n;
-        if (t && IntArg(vm, 1, n)) gso_tabresize(t, n);
+        if (t && gs_argint(vm, 1, n)) gso_tabresize(t, n);
         return 0;
     });
 }
 
-template <void (*Edit)(gsObj*, int, int)>
+// A position outside the table (for insertion: beyond its end) is the
+// script's error, OUTBOUND with the position and the size; the table
+// operations would only assert against it.
+template <void (*Edit)(gsObj*, int, int), int kPastEnd>
 int TabEdit(gsVM* vm, const char* name)
 {
     return D9_Guard(name, [&] {
-        gsObj* t = TabArg(vm, 0);
+        gsObj* t = gs_argref(vm, 0, GS_TAB);
         int pos, count;
-        if (t && IntArg(vm, 1, pos) && IntArg(vm, 2, count)) Edit(t, pos, count);
+        if (!t || !gs_argint(vm, 1, pos) || !gs_argint(vm, 2, count)) return 0;
+        if (pos < 0 || pos >= (int64_t)t->size + kPastEnd)
+            vm->Error(gsErr::OUTBOUND, pos, t->size, nullptr);
+        else
+            Edit(t, pos, count);
         return 0;
     });
 }
 
-int gsTabDel(gsVM* vm) { return TabEdit<gso_tabdel>(vm, "gsTabDel"); }
-int gsTabIns(gsVM* vm) { return TabEdit<gso_tabins>(vm, "gsTabIns"); }
+int gsTabDel(gsVM* vm) { return TabEdit<gso_tabdel, 0>(vm, "gsTabDel"); }
+int gsTabIns(gsVM* vm) { return TabEdit<gso_tabins, 1>(vm, "gsTabIns"); }
 
 int gsTabAdd(gsVM* vm)
 {
     return D9_Guard("gsTabAdd", [&] {
-        gsObj* t = TabArg(vm, 0);
+        gsObj* t = gs_argref(vm, 0, GS_TAB);
         int count;
-        if (t && IntArg(vm, 1, count)) gso_tabadd(t, count);
+        if (t && gs_argint(vm, 1, count)) gso_tabadd(t, count);
         return 0;
     });
 }
@@ -239,7 +206,7 @@ int gsStrEmpty(gsVM* vm)
 {
     return D9_Guard("gsStrEmpty", [&] {
         const char* s;
-        gs_pushint(vm, !StrArg(vm, 0, s) || !s || !s[0]);
+        gs_pushint(vm, !gs_argstr(vm, 0, s) || !s || !s[0]);
         return 1;
     });
 }
@@ -248,7 +215,7 @@ int gsStrLen(gsVM* vm)
 {
     return D9_Guard("gsStrLen", [&] {
         const char* s;
-        gs_pushint(vm, StrArg(vm, 0, s) ? gs_strlen(s) : 0);
+        gs_pushint(vm, gs_argstr(vm, 0, s) ? gs_strlen(s) : 0);
         return 1;
     });
 }
@@ -258,7 +225,7 @@ int gsStrPos(gsVM* vm)
     return D9_Guard("gsStrPos", [&] {
         const char *s, *sub;
         int r = -1;
-        if (StrArg(vm, 0, s) && StrArg(vm, 1, sub) && s && sub) {
+        if (gs_argstr(vm, 0, s) && gs_argstr(vm, 1, sub) && s && sub) {
             int start = StartArg(vm), len = (int)strlen(s);
             if (start < len) {
                 const char* at = strstr(s + start, sub);
@@ -276,7 +243,7 @@ int Scan(gsVM* vm, const char* name, bool inset)
     return D9_Guard(name, [&] {
         const char *s, *set;
         int r = -1;
-        if (StrArg(vm, 0, s) && StrArg(vm, 1, set) && s && set) {
+        if (gs_argstr(vm, 0, s) && gs_argstr(vm, 1, set) && s && set) {
             int start = StartArg(vm), len = (int)strlen(s);
             if (start >= len) {
                 r = inset ? -1 : len;
@@ -298,15 +265,15 @@ int CaseCopy(gsVM* vm, const char* name, char from, char to)
 {
     return D9_Guard(name, [&] {
         const char* s;
-        if (!StrArg(vm, 0, s) || !s) {
-            PushVoid(vm);
+        if (!gs_argstr(vm, 0, s) || !s) {
+            gs_pushstr(vm, nullptr);
             return 1;
         }
         int len = (int)strlen(s);
         gsObj r;
         gso_strnew(&r, len + 1);
-        for (int k = 0; k <= len; k++) r.s[k] = s[k] >= from && s[k] <= from + 25 ? (char)(s[k] - from + to) : s[k];
-        r.size = len + 1;
+        for (int k = 0; r.s && k <= len; k++)
+            r.s[k] = s[k] >= from && s[k] <= from + 25 ? (char)(s[k] - from + to) : s[k];
         vm->Push(r);
         return 1;
     });
@@ -320,16 +287,16 @@ int gsStrSub(gsVM* vm)
     return D9_Guard("gsStrSub", [&] {
         const char* s;
         int pos;
-        bool ok = StrArg(vm, 0, s);
-        ok = IntArg(vm, 1, pos) && ok;
+        bool ok = gs_argstr(vm, 0, s);
+        ok = gs_argint(vm, 1, pos) && ok;
         int len = ok && s ? (int)strlen(s) : 0;
         if (!ok || !s || pos < 0 || pos >= len) {
-            PushVoid(vm);
+            gs_pushstr(vm, nullptr);
             return 1;
         }
         int count = gs_params(vm) == 3 && gs_isint(vm, 2) ? gs_toint(vm, 2) : len - pos;
         if (count < 0 || count > len - pos) count = len - pos;
-        PushBytes(vm, s + pos, count);
+        gs_pushbytes(vm, s + pos, count);
         return 1;
     });
 }
@@ -338,8 +305,8 @@ int gsStrTrim(gsVM* vm)
 {
     return D9_Guard("gsStrTrim", [&] {
         const char *s, *set;
-        if (!StrArg(vm, 0, s) || !StrArg(vm, 1, set) || !s) {
-            PushVoid(vm);
+        if (!gs_argstr(vm, 0, s) || !gs_argstr(vm, 1, set) || !s) {
+            gs_pushstr(vm, nullptr);
             return 1;
         }
         int a = 0, b = (int)strlen(s);
@@ -354,7 +321,7 @@ int gsStrTrim(gsVM* vm)
                 if ((!left && !right) || a >= b) break;
             }
         }
-        PushBytes(vm, s + a, b > a ? b - a : 0);
+        gs_pushbytes(vm, s + a, b > a ? b - a : 0);
         return 1;
     });
 }
@@ -364,8 +331,8 @@ int gsStrExplode(gsVM* vm)
     return D9_Guard("gsStrExplode", [&] {
         const char* s;
         int sep;
-        bool ok = StrArg(vm, 0, s);
-        ok = IntArg(vm, 1, sep) && ok;
+        bool ok = gs_argstr(vm, 0, s);
+        ok = gs_argint(vm, 1, sep) && ok;
         if (!ok || !s) {
             gs_pushtab(vm);
             return 1;
@@ -377,14 +344,15 @@ int gsStrExplode(gsVM* vm)
         gso_tabnew(&t, pieces);
         const char* begin = s;
         int k = 0;
-        for (const char* c = s;; c++) {
+        for (const char* c = s; t.o; c++) {
             if (*c == 0 || (sep && (signed char)*c == sep)) {
                 int n = (int)(c - begin);
-                gso_strnew(&t.o[k], n + 1);
-                memcpy(t.o[k].s, begin, (size_t)n);
-                t.o[k].s[n] = 0;
-                t.o[k].size = n + 1;
-                k++;
+                gsObj& piece = t.o[k++];
+                gso_strnew(&piece, n + 1);
+                if (piece.s) {
+                    memcpy(piece.s, begin, (size_t)n);
+                    piece.s[n] = 0;
+                }
                 if (*c == 0) break;
                 begin = c + 1;
             }
@@ -399,13 +367,13 @@ int gsStrImplode(gsVM* vm)
     return D9_Guard("gsStrImplode", [&] {
         const gsObj* t = nullptr;
         if (gs_isref(vm, 0))
-            t = TabArg(vm, 0);
+            t = gs_argref(vm, 0, GS_TAB);
         else if (gs_cktype(vm, 0, GS_TAB))
             t = &vm->m_s[vm->m_sb];
         int sep;
-        bool ok = IntArg(vm, 1, sep);
+        bool ok = gs_argint(vm, 1, sep);
         if (!t || !ok) {
-            PushVoid(vm);
+            gs_pushstr(vm, nullptr);
             return 1;
         }
         sep &= 0xFF;
@@ -415,7 +383,11 @@ int gsStrImplode(gsVM* vm)
             if (sep && k + 1 < t->size) len++;
         }
         gsObj r;
-        gso_strnew(&r, (int)len + 1);
+        gso_strnew(&r, len < INT32_MAX ? (int)len + 1 : 0);
+        if (!r.s) {
+            vm->Push(r);
+            return 1;
+        }
         char* out = r.s;
         for (int k = 0; k < t->size; k++) {
             if (t->o[k].type == GS_STR && t->o[k].s) {
@@ -426,7 +398,6 @@ int gsStrImplode(gsVM* vm)
             if (sep && k + 1 < t->size) *out++ = (char)sep;
         }
         *out = 0;
-        r.size = (int)len + 1;
         vm->Push(r);
         return 1;
     });
@@ -445,7 +416,7 @@ int gsRand(gsVM* vm)
 {
     return D9_Guard("gsRand", [&] {
         int max = 100;
-        if (gs_params(vm) == 1 && !IntArg(vm, 0, max)) max = 100;
+        if (gs_params(vm) == 1 && !gs_argint(vm, 0, max)) max = 100;
         int draw = Draw();
         gs_pushint(vm, max ? draw % max : 0);
         return 1;
@@ -470,28 +441,21 @@ int gsSRand(gsVM* vm)
     });
 }
 
+const gsNativeEntry kFunctions[] = {
+    {"gs_error", gsError},         {"gs_debug", gsDebug},         {"gs_compilefile", gsCompileFile},
+    {"gs_compilestring", gsCompileString}, {"gs_dofile", gsDoFile}, {"gs_dostring", gsDoString},
+    {"print", gsPrint},            {"println", gsPrintln},        {"scanln", gsScanln},
+    {"getch", gsGetch},            {"gs_gid", gsGid},             {"gs_fid", gsFid},
+    {"gs_gidname", gsGidName},     {"gs_fidname", gsFidName},     {"tabsize", gsTabSize},
+    {"tabresize", gsTabResize},    {"tabdel", gsTabDel},          {"tabins", gsTabIns},
+    {"tabadd", gsTabAdd},          {"strempty", gsStrEmpty},      {"strlen", gsStrLen},
+    {"strpos", gsStrPos},          {"strchr", gsStrChr},          {"strskip", gsStrSkip},
+    {"strlwr", gsStrLwr},          {"strupr", gsStrUpr},          {"strsub", gsStrSub},
+    {"strtrim", gsStrTrim},        {"strexplode", gsStrExplode},  {"strimplode", gsStrImplode},
+    {"gs_time", gsTime},           {"gs_rand", gsRand},           {"gs_frand", gsFRand},
+    {"gs_srand", gsSRand},
+};
+
 } // namespace
 
-void gslib_default(gsVM* vm)
-{
-    D9_Guard("gslib_default", [&] {
-        static const struct {
-            const char* name;
-            gsNativeFn fn;
-        } lib[] = {
-            {"gs_error", gsError},         {"gs_debug", gsDebug},         {"gs_compilefile", gsCompileFile},
-            {"gs_compilestring", gsCompileString}, {"gs_dofile", gsDoFile}, {"gs_dostring", gsDoString},
-            {"print", gsPrint},            {"println", gsPrintln},        {"scanln", gsScanln},
-            {"getch", gsGetch},            {"gs_gid", gsGid},             {"gs_fid", gsFid},
-            {"gs_gidname", gsGidName},     {"gs_fidname", gsFidName},     {"tabsize", gsTabSize},
-            {"tabresize", gsTabResize},    {"tabdel", gsTabDel},          {"tabins", gsTabIns},
-            {"tabadd", gsTabAdd},          {"strempty", gsStrEmpty},      {"strlen", gsStrLen},
-            {"strpos", gsStrPos},          {"strchr", gsStrChr},          {"strskip", gsStrSkip},
-            {"strlwr", gsStrLwr},          {"strupr", gsStrUpr},          {"strsub", gsStrSub},
-            {"strtrim", gsStrTrim},        {"strexplode", gsStrExplode},  {"strimplode", gsStrImplode},
-            {"gs_time", gsTime},           {"gs_rand", gsRand},           {"gs_frand", gsFRand},
-            {"gs_srand", gsSRand},
-        };
-        for (const auto& f : lib) gs_regfn(vm, f.name, f.fn);
-    });
-}
+void gslib_default(gsVM* vm) { gs_reglib(vm, "gslib_default", kFunctions); }

@@ -1,11 +1,12 @@
 // The file library: files through the file manager (so reads reach archive
 // members and resources too), directories, a walk over the file system that
 // calls back into the script, and INI files.
+#include "Engine/Gs/gslib_file.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <initializer_list>
 
 #include "Engine/Common/D9Guard.h"
 #include "Engine/Common/D9Memory.h"
@@ -20,33 +21,69 @@ namespace {
 // A value's bytes in a file: 32 bits in the machine's order.
 static_assert(sizeof(int32_t) == 4 && sizeof(float) == 4, "file values are 32-bit");
 
-// Line buffers start at this size and grow by it.
+// Line buffers start at this size and double.
 const int kLineStep = 64;
+// The longest line gs_filereadtext takes; a longer one (or an endless file
+// without line feeds) fails after this many bytes.
+const int kMaxLine = 1 << 20;
+// How deeply gs_filefind may run inside its own callbacks.
+const int kMaxWalkNesting = 16;
 
-// The argument checks stop at the first failure, so one error is raised.
-bool Args(gsVM* vm, std::initializer_list<int> types)
+// The files scripts opened and have not closed, each with the machine whose
+// script opened it. A handle is used only while it is listed for the machine
+// passing it, so a closed, foreign or made-up pointer never reaches the file
+// manager. The list is freed when empty.
+struct OpenFile {
+    gsVM* vm;
+    f9File* file;
+};
+OpenFile* g_open = nullptr;
+int g_opencount = 0, g_opencap = 0;
+
+int FindOpen(gsVM* vm, const void* file)
 {
-    if (!gs_ckparams(vm, (int)types.size())) return false;
-    int i = 0;
-    for (int type : types) {
-        if (!gs_cktype(vm, i++, type)) return false;
-    }
-    return true;
+    for (int k = 0; file && k < g_opencount; k++)
+        if (g_open[k].vm == vm && g_open[k].file == file) return k;
+    return -1;
 }
 
-// The file handle of argument i, already checked to be a pointer. It is null
-// after a failed open: the callers then fail instead of handing it on to the
-// file manager, which only asserts against it.
-f9File* FileArg(gsVM* vm, int i) { return static_cast<f9File*>(gs_toptr(vm, i)); }
+void AddOpen(gsVM* vm, f9File* file)
+{
+    if (g_opencount == g_opencap) {
+        g_opencap = g_opencap ? g_opencap * 2 : 8;
+        g_open = (OpenFile*)D9_Realloc(g_open, sizeof(OpenFile) * (size_t)g_opencap, __FILE__, __LINE__, "gsFileOpen");
+    }
+    g_open[g_opencount++] = OpenFile{vm, file};
+}
 
-// The target of reference argument i when it holds a value of type type.
-gsObj* RefArg(gsVM* vm, int i, int type) { return gs_ckreftype(vm, i, type) ? gs_toref(vm, i) : nullptr; }
+// Unlists entry k and closes its file; 0 when the file manager closed it.
+int CloseOpen(int k)
+{
+    f9File* file = g_open[k].file;
+    g_open[k] = g_open[--g_opencount];
+    if (g_opencount == 0) {
+        D9_Free(g_open, __FILE__, __LINE__, "gsFileClose");
+        g_open = nullptr;
+        g_opencap = 0;
+    }
+    return F9_FileClose(file);
+}
+
+// The file handle of argument i, already checked to be a pointer, when it is
+// a file this machine's script has open; otherwise null (after a failed open,
+// after gs_fileclose, for any other pointer), and the callers then fail.
+f9File* FileArg(gsVM* vm, int i)
+{
+    void* file = gs_toptr(vm, i);
+    return FindOpen(vm, file) >= 0 ? static_cast<f9File*>(file) : nullptr;
+}
 
 int gsFileOpen(gsVM* vm)
 {
     return D9_Guard("gsFileOpen", [&] {
         f9File* file = nullptr;
-        if (Args(vm, {GS_STR, GS_INT}) && gs_tostr(vm, 0)) file = F9_FileOpen(gs_tostr(vm, 0), gs_toint(vm, 1));
+        if (gs_args(vm, {GS_STR, GS_INT}) && gs_tostr(vm, 0)) file = F9_FileOpen(gs_tostr(vm, 0), gs_toint(vm, 1));
+        if (file) AddOpen(vm, file);
         gs_pushptr(vm, file);
         return 1;
     });
@@ -55,7 +92,7 @@ int gsFileOpen(gsVM* vm)
 int gsFileSeek(gsVM* vm)
 {
     return D9_Guard("gsFileSeek", [&] {
-        f9File* file = Args(vm, {GS_PTR, GS_INT, GS_INT}) ? FileArg(vm, 0) : nullptr;
+        f9File* file = gs_args(vm, {GS_PTR, GS_INT, GS_INT}) ? FileArg(vm, 0) : nullptr;
         gs_pushint(vm, file && F9_FileSeek(file, gs_toint(vm, 1), gs_toint(vm, 2)) == 0);
         return 1;
     });
@@ -64,7 +101,7 @@ int gsFileSeek(gsVM* vm)
 int gsFileTell(gsVM* vm)
 {
     return D9_Guard("gsFileTell", [&] {
-        f9File* file = Args(vm, {GS_PTR}) ? FileArg(vm, 0) : nullptr;
+        f9File* file = gs_args(vm, {GS_PTR}) ? FileArg(vm, 0) : nullptr;
         gs_pushint(vm, file ? (int32_t)(uint32_t)F9_FileTell(file) : -1);
         return 1;
     });
@@ -74,7 +111,7 @@ int gsFileTell(gsVM* vm)
 int WriteValue(gsVM* vm, const char* name, int type)
 {
     return D9_Guard(name, [&] {
-        f9File* file = Args(vm, {type, GS_PTR}) ? FileArg(vm, 1) : nullptr;
+        f9File* file = gs_args(vm, {type, GS_PTR}) ? FileArg(vm, 1) : nullptr;
         gsObj value = gs_param(vm, 0);
         gs_pushint(vm, file && F9_FileWrite(&value.i, 4, file) == 4);
         return 1;
@@ -88,7 +125,7 @@ int gsFileWriteFloat(gsVM* vm) { return WriteValue(vm, "gsFileWriteFloat", GS_FL
 int gsFileWriteText(gsVM* vm)
 {
     return D9_Guard("gsFileWriteText", [&] {
-        f9File* file = Args(vm, {GS_STR, GS_PTR}) ? FileArg(vm, 1) : nullptr;
+        f9File* file = gs_args(vm, {GS_STR, GS_PTR}) ? FileArg(vm, 1) : nullptr;
         int r = 0;
         if (file) {
             const char* text = gs_tostr(vm, 0);
@@ -106,8 +143,8 @@ int gsFileWriteText(gsVM* vm)
 gsObj* DataArgs(gsVM* vm, int& size, f9File*& file)
 {
     file = nullptr;
-    if (!Args(vm, {GS_REF, GS_INT, GS_PTR})) return nullptr;
-    gsObj* s = RefArg(vm, 0, GS_STR);
+    if (!gs_args(vm, {GS_REF, GS_INT, GS_PTR})) return nullptr;
+    gsObj* s = gs_argref(vm, 0, GS_STR);
     size = gs_toint(vm, 1);
     file = FileArg(vm, 2);
     return s && s->s && size >= 0 && s->size >= size ? s : nullptr;
@@ -140,7 +177,7 @@ int gsFileReadData(gsVM* vm)
 int ReadValue(gsVM* vm, const char* name, int type)
 {
     return D9_Guard(name, [&] {
-        gsObj* target = Args(vm, {GS_REF, GS_PTR}) ? RefArg(vm, 0, type) : nullptr;
+        gsObj* target = gs_args(vm, {GS_REF, GS_PTR}) ? gs_argref(vm, 0, type) : nullptr;
         f9File* file = target ? FileArg(vm, 1) : nullptr;
         int32_t bytes;
         int r = file && F9_FileRead(&bytes, 4, file) == 4;
@@ -154,11 +191,13 @@ int gsFileReadInt(gsVM* vm) { return ReadValue(vm, "gsFileReadInt", GS_INT); }
 int gsFileReadFloat(gsVM* vm) { return ReadValue(vm, "gsFileReadFloat", GS_FLT); }
 
 // One line, byte by byte up to a line feed or the end of the file; the line
-// feed is dropped and so is one carriage return right before the end.
+// feed is dropped and so is one carriage return right before the end. A line
+// longer than kMaxLine fails with the variable unchanged; the bytes read stay
+// read.
 int gsFileReadText(gsVM* vm)
 {
     return D9_Guard("gsFileReadText", [&] {
-        gsObj* target = Args(vm, {GS_REF, GS_PTR}) ? RefArg(vm, 0, GS_STR) : nullptr;
+        gsObj* target = gs_args(vm, {GS_REF, GS_PTR}) ? gs_argref(vm, 0, GS_STR) : nullptr;
         f9File* file = target ? FileArg(vm, 1) : nullptr;
         if (!file) {
             gs_pushint(vm, 0);
@@ -167,19 +206,28 @@ int gsFileReadText(gsVM* vm)
         int capacity = kLineStep, length = 0;
         char* line = (char*)D9_Malloc(capacity, __FILE__, __LINE__, "gsFileReadText");
         char c;
+        bool whole = true;
         while (F9_FileRead(&c, 1, file) == 1 && c != '\n') {
+            if (length == kMaxLine) {
+                whole = false;
+                break;
+            }
             if (length + 1 >= capacity) {
-                capacity += kLineStep;
+                capacity *= 2;
                 line = (char*)D9_Realloc(line, capacity, __FILE__, __LINE__, "gsFileReadText");
             }
             line[length++] = c;
         }
         if (length && line[length - 1] == '\r') length--;
         line[length] = 0;
-        gso_del(target);
-        target->s = line;
-        target->size = length + 1;
-        gs_pushint(vm, length > 0);
+        if (whole) {
+            gsObj text;
+            gso_strset(&text, line);
+            gso_del(target);
+            *target = text;
+        }
+        D9_Free(line, __FILE__, __LINE__, "gsFileReadText");
+        gs_pushint(vm, whole && length > 0);
         return 1;
     });
 }
@@ -187,8 +235,8 @@ int gsFileReadText(gsVM* vm)
 int gsFileClose(gsVM* vm)
 {
     return D9_Guard("gsFileClose", [&] {
-        f9File* file = Args(vm, {GS_PTR}) ? FileArg(vm, 0) : nullptr;
-        gs_pushint(vm, file && F9_FileClose(file) == 0);
+        int k = gs_args(vm, {GS_PTR}) ? FindOpen(vm, gs_toptr(vm, 0)) : -1;
+        gs_pushint(vm, k >= 0 && CloseOpen(k) == 0);
         return 1;
     });
 }
@@ -198,7 +246,7 @@ int gsFileClose(gsVM* vm)
 int gsFileInfo(gsVM* vm)
 {
     return D9_Guard("gsFileInfo", [&] {
-        const char* name = Args(vm, {GS_STR}) ? gs_tostr(vm, 0) : nullptr;
+        const char* name = gs_args(vm, {GS_STR}) ? gs_tostr(vm, 0) : nullptr;
         WIN32_FIND_DATAA data;
         HANDLE find = name ? FindFirstFileA(name, &data) : INVALID_HANDLE_VALUE;
         if (find == INVALID_HANDLE_VALUE) {
@@ -225,7 +273,7 @@ int gsFileInfo(gsVM* vm)
 int gsFileDelete(gsVM* vm)
 {
     return D9_Guard("gsFileDelete", [&] {
-        const char* name = Args(vm, {GS_STR}) ? gs_tostr(vm, 0) : nullptr;
+        const char* name = gs_args(vm, {GS_STR}) ? gs_tostr(vm, 0) : nullptr;
         gs_pushint(vm, name ? DeleteFileA(name) : 0);
         return 1;
     });
@@ -244,13 +292,14 @@ char* Join(const char* a, const char* b, const char* c)
 
 // Calls the script's callback with (the entry's path in lower case, 1 for a
 // folder else 0) and drops its result. A failing callback has reported its
-// own error and the walk goes on; the first failure is kept in failed.
+// own error; the failure is kept in failed and ends the walk.
 void ReportEntry(gsVM* vm, int fn, const char* path, int folder, int& failed)
 {
     // Two arguments that do not fit would leave the callback reading this
     // function's own arguments.
     if (vm->m_ss - vm->m_sp < 2) {
         vm->Error(gsErr::STACKOVERFLOW, 0, 0, nullptr);
+        failed = gsErr::STACKOVERFLOW;
         return;
     }
     char* lower = sstrdup(path);
@@ -282,13 +331,13 @@ void gsFindFilesRec(gsVM* vm, int fn, const char* path, bool recursive, int& fai
             if (folder && (strcmp(data.cFileName, ".") == 0 || strcmp(data.cFileName, "..") == 0)) continue;
             char* entry = Join(path, data.cFileName, "");
             ReportEntry(vm, fn, entry, folder, failed);
-            if (folder && recursive && !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+            if (!failed && folder && recursive && !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
                 char* inner = Join(entry, "\\", "");
                 gsFindFilesRec(vm, fn, inner, recursive, failed);
                 D9_Free(inner, __FILE__, __LINE__, "gsFindFilesRec");
             }
             D9_Free(entry, __FILE__, __LINE__, "gsFindFilesRec");
-        } while (FindNextFileA(find, &data));
+        } while (!failed && FindNextFileA(find, &data));
         FindClose(find);
     });
 }
@@ -296,15 +345,24 @@ void gsFindFilesRec(gsVM* vm, int fn, const char* path, bool recursive, int& fai
 int gsFileFind(gsVM* vm)
 {
     return D9_Guard("gsFileFind", [&] {
-        if (!Args(vm, {GS_STR, GS_STR, GS_INT})) return 0;
+        if (!gs_args(vm, {GS_STR, GS_STR, GS_INT})) return 0;
+        // Callbacks may walk again, but not without end.
+        static int nesting = 0;
+        if (nesting >= kMaxWalkNesting) {
+            vm->Error(gsErr::STACKOVERFLOW, nesting, kMaxWalkNesting, nullptr);
+            return 0;
+        }
+        struct Nested {
+            Nested() { nesting++; }
+            ~Nested() { nesting--; }
+        } nested;
         const char* path = gs_tostr(vm, 0);
         const char* callback = gs_tostr(vm, 1);
         int fn = callback ? vm->m_env->FindFn(callback) : -1;
         int failed = 0;
         if (fn >= 0) gsFindFilesRec(vm, fn, path ? path : "", gs_toint(vm, 2) != 0, failed);
-        // A callback's error ends the calling run too, as an error in any
-        // nested run does, whichever callback it came from; it was reported
-        // when it happened.
+        // A callback's error ends the walk and the calling run too, as an
+        // error in any nested run does; it was reported when it happened.
         if (failed) vm->m_err = failed;
         return 0;
     });
@@ -327,7 +385,7 @@ int gsDirectoryGet(gsVM* vm)
 int gsDirectorySet(gsVM* vm)
 {
     return D9_Guard("gsDirectorySet", [&] {
-        const char* path = Args(vm, {GS_STR}) ? gs_tostr(vm, 0) : nullptr;
+        const char* path = gs_args(vm, {GS_STR}) ? gs_tostr(vm, 0) : nullptr;
         gs_pushint(vm, path ? SetCurrentDirectoryA(path) : 0);
         return 1;
     });
@@ -336,7 +394,7 @@ int gsDirectorySet(gsVM* vm)
 int gsDirectoryCreate(gsVM* vm)
 {
     return D9_Guard("gsDirectoryCreate", [&] {
-        const char* path = Args(vm, {GS_STR}) ? gs_tostr(vm, 0) : nullptr;
+        const char* path = gs_args(vm, {GS_STR}) ? gs_tostr(vm, 0) : nullptr;
         if (path) CreateDirectoryA(path, nullptr);
         return 0;
     });
@@ -345,7 +403,7 @@ int gsDirectoryCreate(gsVM* vm)
 int gsDirectoryDelete(gsVM* vm)
 {
     return D9_Guard("gsDirectoryDelete", [&] {
-        const char* path = Args(vm, {GS_STR}) ? gs_tostr(vm, 0) : nullptr;
+        const char* path = gs_args(vm, {GS_STR}) ? gs_tostr(vm, 0) : nullptr;
         gs_pushint(vm, path ? RemoveDirectoryA(path) : 0);
         return 1;
     });
@@ -367,7 +425,7 @@ bool IniNames(gsVM* vm, const char*& file, const char*& section, const char*& ke
 int gsIniGetInt(gsVM* vm)
 {
     return D9_Guard("gsIniGetInt", [&] {
-        gsObj* target = Args(vm, {GS_STR, GS_STR, GS_STR, GS_REF}) ? RefArg(vm, 3, GS_INT) : nullptr;
+        gsObj* target = gs_args(vm, {GS_STR, GS_STR, GS_STR, GS_REF}) ? gs_argref(vm, 3, GS_INT) : nullptr;
         const char *file, *section, *key;
         gs_pushint(vm, target && IniNames(vm, file, section, key) ? ini_getint(file, section, key, target->i) : 0);
         return 1;
@@ -377,7 +435,7 @@ int gsIniGetInt(gsVM* vm)
 int gsIniGetStr(gsVM* vm)
 {
     return D9_Guard("gsIniGetStr", [&] {
-        gsObj* target = Args(vm, {GS_STR, GS_STR, GS_STR, GS_REF}) ? RefArg(vm, 3, GS_STR) : nullptr;
+        gsObj* target = gs_args(vm, {GS_STR, GS_STR, GS_STR, GS_REF}) ? gs_argref(vm, 3, GS_STR) : nullptr;
         const char *file, *section, *key;
         static char value[256];
         value[0] = 0;
@@ -397,7 +455,7 @@ int gsIniSetInt(gsVM* vm)
 {
     return D9_Guard("gsIniSetInt", [&] {
         const char *file, *section, *key;
-        if (!Args(vm, {GS_STR, GS_STR, GS_STR, GS_INT}) || !IniNames(vm, file, section, key)) return 0;
+        if (!gs_args(vm, {GS_STR, GS_STR, GS_STR, GS_INT}) || !IniNames(vm, file, section, key)) return 0;
         char value[16];
         snprintf(value, sizeof(value), "%i", gs_toint(vm, 3));
         WritePrivateProfileStringA(section, key, value, file);
@@ -411,36 +469,37 @@ int gsIniSetStr(gsVM* vm)
 {
     return D9_Guard("gsIniSetStr", [&] {
         const char *file, *section, *key;
-        if (!Args(vm, {GS_STR, GS_STR, GS_STR, GS_STR}) || !IniNames(vm, file, section, key)) return 0;
+        if (!gs_args(vm, {GS_STR, GS_STR, GS_STR, GS_STR}) || !IniNames(vm, file, section, key)) return 0;
         const char* value = gs_tostr(vm, 3);
         WritePrivateProfileStringA(section, key, value ? value : "", file);
         return 0;
     });
 }
 
+const gsNativeEntry kFunctions[] = {
+    {"gs_fileopen", gsFileOpen},           {"gs_fileseek", gsFileSeek},
+    {"gs_filetell", gsFileTell},           {"gs_filewriteint", gsFileWriteInt},
+    {"gs_filewritefloat", gsFileWriteFloat}, {"gs_filewritetext", gsFileWriteText},
+    {"gs_filewritedata", gsFileWriteData}, {"gs_filereadint", gsFileReadInt},
+    {"gs_filereadfloat", gsFileReadFloat}, {"gs_filereadtext", gsFileReadText},
+    {"gs_filereaddata", gsFileReadData},   {"gs_fileclose", gsFileClose},
+    {"gs_fileinfo", gsFileInfo},           {"gs_filedelete", gsFileDelete},
+    {"gs_filefind", gsFileFind},           {"gs_directoryget", gsDirectoryGet},
+    {"gs_directoryset", gsDirectorySet},   {"gs_directorycreate", gsDirectoryCreate},
+    {"gs_directorydelete", gsDirectoryDelete}, {"gs_inigetint", gsIniGetInt},
+    {"gs_inigetstr", gsIniGetStr},         {"gs_inisetint", gsIniSetInt},
+    {"gs_inisetstr", gsIniSetStr},
+};
+static_assert(sizeof(kFunctions) / sizeof(kFunctions[0]) == 23, "the file library has 23 functions");
+
 } // namespace
 
-void gslib_file(gsVM* vm)
+void gslib_filedone(gsVM* vm)
 {
-    D9_Guard("gslib_file", [&] {
-        static const struct {
-            const char* name;
-            gsNativeFn fn;
-        } lib[] = {
-            {"gs_fileopen", gsFileOpen},           {"gs_fileseek", gsFileSeek},
-            {"gs_filetell", gsFileTell},           {"gs_filewriteint", gsFileWriteInt},
-            {"gs_filewritefloat", gsFileWriteFloat}, {"gs_filewritetext", gsFileWriteText},
-            {"gs_filewritedata", gsFileWriteData}, {"gs_filereadint", gsFileReadInt},
-            {"gs_filereadfloat", gsFileReadFloat}, {"gs_filereadtext", gsFileReadText},
-            {"gs_filereaddata", gsFileReadData},   {"gs_fileclose", gsFileClose},
-            {"gs_fileinfo", gsFileInfo},           {"gs_filedelete", gsFileDelete},
-            {"gs_filefind", gsFileFind},           {"gs_directoryget", gsDirectoryGet},
-            {"gs_directoryset", gsDirectorySet},   {"gs_directorycreate", gsDirectoryCreate},
-            {"gs_directorydelete", gsDirectoryDelete}, {"gs_inigetint", gsIniGetInt},
-            {"gs_inigetstr", gsIniGetStr},         {"gs_inisetint", gsIniSetInt},
-            {"gs_inisetstr", gsIniSetStr},
-        };
-        static_assert(sizeof(lib) / sizeof(lib[0]) == 23, "the file library has 23 functions");
-        for (const auto& f : lib) gs_regfn(vm, f.name, f.fn);
+    D9_Guard("gslib_filedone", [&] {
+        for (int k = g_opencount - 1; k >= 0; k--)
+            if (g_open[k].vm == vm) CloseOpen(k);
     });
 }
+
+void gslib_file(gsVM* vm) { gs_reglib(vm, "gslib_file", kFunctions); }

@@ -1,6 +1,8 @@
 // The Windows library: scripts hand work to the operating system (open a
 // document or address, start a program), read the process command line, ask
 // with a message box and play a system sound.
+#include "Engine/Gs/gslib_win.h"
+
 #include "Engine/Common/D9Guard.h"
 #include "Engine/Common/D9Memory.h"
 #include "Engine/Common/E9String.h"
@@ -20,19 +22,14 @@ bool FirstText(gsVM* vm, const char*& text)
     return true;
 }
 
-// Optional arguments are used when present with their type; present with
-// another type they raise BADTYPE and count as absent.
-bool Present(gsVM* vm, int i, int type) { return gs_params(vm) > i && gs_cktype(vm, i, type); }
-const char* OptText(gsVM* vm, int i) { return Present(vm, i, GS_STR) ? gs_tostr(vm, i) : nullptr; }
-
 int gsShell(gsVM* vm)
 {
     return D9_Guard("gsShell", [&] {
         const char* file;
         int r = 0;
         if (FirstText(vm, file)) {
-            const char* folder = OptText(vm, 1);
-            const char* parameters = OptText(vm, 2);
+            const char* folder = gs_argoptstr(vm, 1);
+            const char* parameters = gs_argoptstr(vm, 2);
             HINSTANCE instance = ShellExecuteA(nullptr, "open", file, parameters, folder, SW_SHOW);
             r = reinterpret_cast<intptr_t>(instance) > 32;
         }
@@ -48,9 +45,9 @@ int gsLaunch(gsVM* vm)
         const char* program;
         int r = 0;
         if (FirstText(vm, program)) {
-            const char* folder = OptText(vm, 1);
+            const char* folder = gs_argoptstr(vm, 1);
             // The command line is handed over writable, as the call allows.
-            const char* line = OptText(vm, 2);
+            const char* line = gs_argoptstr(vm, 2);
             char* commandline = line ? sstrdup(line) : nullptr;
             STARTUPINFOA startup{};
             startup.cb = sizeof(startup);
@@ -81,8 +78,8 @@ int gsMessageBox(gsVM* vm)
         const char* text;
         int r = 0;
         if (FirstText(vm, text)) {
-            const char* caption = OptText(vm, 1);
-            UINT type = Present(vm, 2, GS_INT) ? (UINT)gs_toint(vm, 2) : MB_OK;
+            const char* caption = gs_argoptstr(vm, 1);
+            UINT type = gs_argopt(vm, 2, GS_INT) ? (UINT)gs_toint(vm, 2) : MB_OK;
             r = MessageBoxA(nullptr, text, caption, type);
         }
         gs_pushint(vm, r);
@@ -100,34 +97,23 @@ int gsMessageBeep(gsVM* vm)
     });
 }
 
+#define GS_WINCONST(name) {#name, (int)name}
+const gsConstEntry kConstants[] = {
+    GS_WINCONST(MB_ABORTRETRYIGNORE), GS_WINCONST(MB_OK),           GS_WINCONST(MB_OKCANCEL),
+    GS_WINCONST(MB_RETRYCANCEL),      GS_WINCONST(MB_YESNO),        GS_WINCONST(MB_YESNOCANCEL),
+    GS_WINCONST(MB_ICONEXCLAMATION),  GS_WINCONST(MB_ICONQUESTION), GS_WINCONST(MB_ICONERROR),
+    GS_WINCONST(MB_SYSTEMMODAL),      GS_WINCONST(IDABORT),         GS_WINCONST(IDCANCEL),
+    GS_WINCONST(IDIGNORE),            GS_WINCONST(IDNO),            GS_WINCONST(IDOK),
+    GS_WINCONST(IDRETRY),             GS_WINCONST(IDYES),
+};
+#undef GS_WINCONST
+static_assert(sizeof(kConstants) / sizeof(kConstants[0]) == 17, "the Windows library has 17 constants");
+
+const gsNativeEntry kFunctions[] = {
+    {"gs_shell", gsShell},         {"gs_launch", gsLaunch},         {"gs_commandline", gsCommandLine},
+    {"gs_messagebox", gsMessageBox}, {"gs_messagebeep", gsMessageBeep},
+};
+
 } // namespace
 
-void gslib_win(gsVM* vm)
-{
-    D9_Guard("gslib_win", [&] {
-#define GS_WINCONST(name) {#name, (int)name}
-        static const struct {
-            const char* name;
-            int value;
-        } constants[] = {
-            GS_WINCONST(MB_ABORTRETRYIGNORE), GS_WINCONST(MB_OK),           GS_WINCONST(MB_OKCANCEL),
-            GS_WINCONST(MB_RETRYCANCEL),      GS_WINCONST(MB_YESNO),        GS_WINCONST(MB_YESNOCANCEL),
-            GS_WINCONST(MB_ICONEXCLAMATION),  GS_WINCONST(MB_ICONQUESTION), GS_WINCONST(MB_ICONERROR),
-            GS_WINCONST(MB_SYSTEMMODAL),      GS_WINCONST(IDABORT),         GS_WINCONST(IDCANCEL),
-            GS_WINCONST(IDIGNORE),            GS_WINCONST(IDNO),            GS_WINCONST(IDOK),
-            GS_WINCONST(IDRETRY),             GS_WINCONST(IDYES),
-        };
-#undef GS_WINCONST
-        static_assert(sizeof(constants) / sizeof(constants[0]) == 17, "the Windows library has 17 constants");
-        for (const auto& c : constants) gs_regint(vm, c.name, c.value);
-
-        static const struct {
-            const char* name;
-            gsNativeFn fn;
-        } lib[] = {
-            {"gs_shell", gsShell},         {"gs_launch", gsLaunch},         {"gs_commandline", gsCommandLine},
-            {"gs_messagebox", gsMessageBox}, {"gs_messagebeep", gsMessageBeep},
-        };
-        for (const auto& f : lib) gs_regfn(vm, f.name, f.fn);
-    });
-}
+void gslib_win(gsVM* vm) { gs_reglib(vm, "gslib_win", kConstants, kFunctions); }

@@ -1,7 +1,9 @@
 #include "Engine/Gs/gsnative.h"
 
-#include "Engine/Common/D9Guard.h"
+#include <cstring>
 
+#include "Engine/Common/D9Guard.h"
+#include "Engine/Gs/gs.h"
 #include "Engine/Gs/gsutil.h"
 #include "Engine/Gs/gsvm.h"
 
@@ -43,7 +45,7 @@ char* gs_tostr(gsVM* vm, int i)
 gsObj* gs_toref(gsVM* vm, int i)
 {
     gsObj o = gs_param(vm, i);
-    return o.type == GS_REF ? o.o : nullptr;
+    return o.type == GS_REF ? gso_target(&o) : nullptr;
 }
 
 void* gs_toptr(gsVM* vm, int i)
@@ -104,14 +106,71 @@ int gs_ckreftype(gsVM* vm, int i, int type)
             vm->Error(gsErr::BADTYPE, GS_REF, ref.type, nullptr);
             return 0;
         }
-        if (!ref.o) {
+        const gsObj* target = gso_target(&ref);
+        if (!target) {
             vm->Error(gsErr::NULLREF, 0, 0, nullptr);
             return 0;
         }
-        if (ref.o->type != type) {
-            vm->Error(gsErr::BADTYPE, type, ref.o->type, nullptr);
+        if (target->type != type) {
+            vm->Error(gsErr::BADTYPE, type, target->type, nullptr);
             return 0;
         }
         return 1;
+    });
+}
+
+bool gs_args(gsVM* vm, std::initializer_list<int> types)
+{
+    if (!gs_ckparams(vm, (int)types.size())) return false;
+    int i = 0;
+    for (int type : types) {
+        if (!gs_cktype(vm, i++, type)) return false;
+    }
+    return true;
+}
+
+bool gs_argopt(gsVM* vm, int i, int type) { return gs_params(vm) > i && gs_cktype(vm, i, type); }
+
+const char* gs_argoptstr(gsVM* vm, int i) { return gs_argopt(vm, i, GS_STR) ? gs_tostr(vm, i) : nullptr; }
+
+bool gs_argint(gsVM* vm, int i, int& value)
+{
+    if (!gs_cktype(vm, i, GS_INT)) return false;
+    value = gs_toint(vm, i);
+    return true;
+}
+
+bool gs_argstr(gsVM* vm, int i, const char*& text)
+{
+    text = nullptr;
+    if (gs_isref(vm, i)) {
+        if (!gs_ckreftype(vm, i, GS_STR)) return false;
+        text = gs_toref(vm, i)->s;
+        return true;
+    }
+    if (!gs_cktype(vm, i, GS_STR)) return false;
+    text = gs_tostr(vm, i);
+    return true;
+}
+
+gsObj* gs_argref(gsVM* vm, int i, int type) { return gs_ckreftype(vm, i, type) ? gs_toref(vm, i) : nullptr; }
+
+void gs_pushbytes(gsVM* vm, const char* text, int n)
+{
+    gsObj s;
+    gso_strnew(&s, n + 1);
+    if (s.s) {
+        memcpy(s.s, text, (size_t)n);
+        s.s[n] = 0;
+    }
+    vm->Push(s);
+}
+
+void gs_reglib(gsVM* vm, const char* name, const gsConstEntry* consts, int nconsts, const gsNativeEntry* fns,
+               int nfns)
+{
+    D9_Guard(name, [&] {
+        for (int k = 0; k < nconsts; k++) gs_regint(vm, consts[k].name, consts[k].value);
+        for (int k = 0; k < nfns; k++) gs_regfn(vm, fns[k].name, fns[k].fn);
     });
 }

@@ -23,16 +23,7 @@ bool WordTrue(const gsObj& v)
 // Concatenation reusing the left operand's buffer, which the instruction owns.
 gsObj Concat(gsObj a, gsObj b)
 {
-    // Sizes follow the texts: a string made with str(n) is longer than its text.
-    if (!a.s) {
-        a.s = gs_strdup(b.s);
-        a.size = gs_strsize(b.s);
-    } else if (b.s) {
-        size_t la = strlen(a.s), lb = strlen(b.s);
-        a.s = static_cast<char*>(D9_Realloc(a.s, la + lb + 1, D9_HERE));
-        memcpy(a.s + la, b.s, lb + 1);
-        a.size = (int32_t)(la + lb + 1);
-    }
+    gso_strappend(&a, &b);
     gso_del(&b);
     return a;
 }
@@ -40,12 +31,8 @@ gsObj Concat(gsObj a, gsObj b)
 // Table sum moving the elements of both operands, which the instruction owns.
 gsObj Join(gsObj a, gsObj b)
 {
-    if (b.size > 0) {
-        a.o = static_cast<gsObj*>(D9_Realloc(a.o, sizeof(gsObj) * (size_t)(a.size + b.size), D9_HERE));
-        memcpy(a.o + a.size, b.o, sizeof(gsObj) * (size_t)b.size);
-        a.size += b.size;
-        D9_Free(b.o, D9_HERE);
-    }
+    gso_tabappend(&a, &b);
+    gso_del(&b);
     return a;
 }
 
@@ -101,15 +88,16 @@ bool gsVM::PopRef(gsObj*& target, int type)
         gso_del(&v);
         return false;
     }
-    if (!v.o) {
+    gsObj* t = gso_target(&v);
+    if (!t) {
         Error(gsErr::NULLREF, 0, 0, nullptr);
         return false;
     }
-    if (type >= 0 && v.o->type != type) {
-        Error(gsErr::BADREFTYPE, type, v.o->type, nullptr);
+    if (type >= 0 && t->type != type) {
+        Error(gsErr::BADREFTYPE, type, t->type, nullptr);
         return false;
     }
-    target = v.o;
+    target = t;
     return true;
 }
 
@@ -179,7 +167,7 @@ void gsVM::OpIdx()
     bool ok = PopInt(i);
     ok = PopRef(tab, GS_TAB) && ok;
     if (!ok) return Push(gsObj{});
-    if (gsObj* e = gso_tabget(tab, i)) return Push(gso_ref(e));
+    if (gso_tabget(tab, i)) return Push(gso_elemref(tab, i));
     Error(gsErr::OUTBOUND, i, tab->size, nullptr);
     Push(gsObj{});
 }
@@ -220,12 +208,8 @@ void gsVM::OpPushStr(const gsFn* fn, int32_t idx)
     D9_ASSERT_AS(fn != nullptr, "fn!=NULL", "gsVM::Run");
     D9_ASSERT_AS(fn && 0 <= idx && idx < fn->m_strsize, "0<=idx && idx<fn->m_strsize", "gsVM::Run");
     const char* text = fn && 0 <= idx && idx < fn->m_strsize ? fn->m_str[idx] : nullptr;
-    gsObj s{};
-    s.type = GS_STR;
-    if (text) {
-        s.s = gs_strdup(text);
-        s.size = gs_strsize(text);
-    }
+    gsObj s;
+    gso_strset(&s, text);
     Push(s);
 }
 
@@ -233,7 +217,14 @@ void gsVM::OpPushTab(int32_t n)
 {
     gsObj t;
     gso_tabnew(&t, n);
-    for (int k = n - 1; k >= 0; k--) PopValue(t.o[k]);
+    for (int k = n - 1; k >= 0; k--) {
+        gsObj v;
+        PopValue(v);
+        if (t.o)
+            t.o[k] = v;
+        else
+            gso_del(&v);
+    }
     Push(t);
 }
 
@@ -360,18 +351,14 @@ inline __attribute__((always_inline)) bool gsVM::RunFast(const gsFast& f)
     gsObj* const s = m_s;
     const int32_t sb = m_sb, sp = m_sp, depth = sp - sb, room = m_ss - sp;
     auto Local = [&](int32_t i) -> gsObj* { return (uint32_t)i < (uint32_t)depth ? &s[sb + i] : nullptr; };
-    auto PushCopy = [&](const gsObj* v) {
-        if (v->type == GS_STR || v->type == GS_TAB)
-            gso_copy(&s[sp], v);
-        else
-            s[sp] = *v;
-        m_sp = sp + 1;
-    };
+    // Strings and tables are copied by the plain instructions, which turn a
+    // refused copy into an error.
+    auto Owns = [](const gsObj* v) { return v->type == GS_STR || v->type == GS_TAB; };
     int32_t r = 0;
     switch (f.op) {
     case gsOp::PUSHLOC:
         if (!Local(f.a) || room < 1) return false;
-        s[sp] = gso_ref(&s[sb + f.a]);
+        s[sp] = gso_slotref(m_frame, f.a);
         m_sp = sp + 1;
         break;
     case gsOp::PUSHINT:
@@ -380,22 +367,18 @@ inline __attribute__((always_inline)) bool gsVM::RunFast(const gsFast& f)
         m_sp = sp + 1;
         break;
     case gsOp::GET: {
-        if (depth < 1 || s[sp - 1].type != GS_REF || !s[sp - 1].o) return false;
-        gsObj* target = s[sp - 1].o;
-        m_sp = sp - 1;
-        if (target->type == GS_STR || target->type == GS_TAB)
-            gso_copy(&s[sp - 1], target);
-        else
-            s[sp - 1] = *target;
-        m_sp = sp;
+        if (depth < 1 || s[sp - 1].type != GS_REF) return false;
+        gsObj* target = gso_target(&s[sp - 1]);
+        if (!target || Owns(target)) return false;
+        s[sp - 1] = *target;
         break;
     }
     case gsOp::SET: {
         if (depth < 2) return false;
         gsObj &ref = s[sp - 2], &v = s[sp - 1];
-        if (ref.type != GS_REF || !ref.o || v.type == GS_NUL) return false;
-        gsObj* target = ref.o;
-        if (target->type != v.type && target->type != GS_NUL) return false;
+        if (ref.type != GS_REF || v.type == GS_NUL) return false;
+        gsObj* target = gso_target(&ref);
+        if (!target || (target->type != v.type && target->type != GS_NUL)) return false;
         gso_del(target);
         *target = v;
         m_sp = sp - 2;
@@ -407,8 +390,9 @@ inline __attribute__((always_inline)) bool gsVM::RunFast(const gsFast& f)
         return true;
     case GSF_LGET: {
         gsObj* v = Local(f.a);
-        if (!v || room < 1) return false;
-        PushCopy(v);
+        if (!v || room < 1 || Owns(v)) return false;
+        s[sp] = *v;
+        m_sp = sp + 1;
         break;
     }
     case GSF_LKOP: {
@@ -504,18 +488,22 @@ inline __attribute__((always_inline)) bool gsVM::RunFast(const gsFast& f)
     case GSF_OPSET: {
         if (depth < 3) return false;
         gsObj &ref = s[sp - 3], &a = s[sp - 2], &b = s[sp - 1];
-        if (a.type != GS_INT || b.type != GS_INT || ref.type != GS_REF || !ref.o) return false;
-        if ((ref.o->type != GS_INT && ref.o->type != GS_NUL) || !gs_intop(f.c, a.i, b.i, r)) return false;
-        *ref.o = gso_int(r);
+        if (a.type != GS_INT || b.type != GS_INT || ref.type != GS_REF) return false;
+        gsObj* target = gso_target(&ref);
+        if (!target || (target->type != GS_INT && target->type != GS_NUL) || !gs_intop(f.c, a.i, b.i, r))
+            return false;
+        *target = gso_int(r);
         m_sp = sp - 3;
         break;
     }
     case GSF_KOPSET: {
         if (depth < 2 || room < 1) return false;
         gsObj &ref = s[sp - 2], &a = s[sp - 1];
-        if (a.type != GS_INT || ref.type != GS_REF || !ref.o) return false;
-        if ((ref.o->type != GS_INT && ref.o->type != GS_NUL) || !gs_intop(f.c, a.i, f.b, r)) return false;
-        *ref.o = gso_int(r);
+        if (a.type != GS_INT || ref.type != GS_REF) return false;
+        gsObj* target = gso_target(&ref);
+        if (!target || (target->type != GS_INT && target->type != GS_NUL) || !gs_intop(f.c, a.i, f.b, r))
+            return false;
+        *target = gso_int(r);
         m_sp = sp - 2;
         break;
     }
@@ -524,13 +512,14 @@ inline __attribute__((always_inline)) bool gsVM::RunFast(const gsFast& f)
         gsObj *t = Local(f.a), *i = Local(f.b);
         if (!t || !i || t->type != GS_TAB || i->type != GS_INT || room < 2 || (uint32_t)i->i >= (uint32_t)t->size)
             return false;
-        gsObj* e = &t->o[i->i];
         if (f.op == GSF_LIDXGET) {
-            PushCopy(e);
+            gsObj* e = &t->o[i->i];
+            if (Owns(e)) return false;
+            s[sp] = *e;
         } else {
-            s[sp] = gso_ref(e);
-            m_sp = sp + 1;
+            s[sp] = gso_elemref(t, i->i);
         }
+        m_sp = sp + 1;
         break;
     }
     case GSF_CMPJ: {
@@ -554,6 +543,13 @@ int gsVM::Run()
         D9_ASSERT_AS(m_env, "m_env", "gsVM::Run");
         if (!m_env || m_fn == -1) return 0;
         m_err = 0;
+        // This machine's ceiling is in force while it runs, also inside an
+        // outer run of another machine.
+        struct Ceiling {
+            int64_t outer;
+            explicit Ceiling(int64_t bytes) : outer(gso_memceiling(bytes)) {}
+            ~Ceiling() { gso_memceiling(outer); }
+        } ceiling(m_memlimit);
         gsFn* fn = nullptr;
         const gsFast* fast = nullptr;
         uint32_t codesize = 0;
@@ -563,7 +559,7 @@ int gsVM::Run()
                 fnindex = m_fn;
                 fn = m_env->GetFn(m_fn);
                 if (!fn || !fn->m_code) return 1;
-                if (!fn->m_fast) fn->m_fast = gs_fastcode(fn);
+                if (!fn->m_fast) fn->m_fast = gs_fastcode(fn, m_fuse);
                 fast = fn->m_fast;
                 codesize = (uint32_t)fn->m_codesize;
             }
@@ -605,7 +601,7 @@ int gsVM::Run()
                 }
                 gsVar* var = m_env->GetVar(i);
                 if (!var) Error(gsErr::UNKNOWNGLB, i, 0, nullptr);
-                Push(var ? gso_ref(&var->m_value) : gsObj{});
+                Push(var ? gso_slotref(var->m_slot, 0) : gsObj{});
                 break;
             }
             case gsOp::SETI: OpSetI(); break;
@@ -619,7 +615,9 @@ int gsVM::Run()
                 if (!PopRef(target, -1))
                     Push(gsObj{});
                 else
-                    Push(gso_int(in.op == gsOp::TYPEOF ? target->type : target->size));
+                    Push(gso_int(in.op == gsOp::TYPEOF                                    ? target->type
+                                 : target->type == GS_STR || target->type == GS_TAB ? target->size
+                                                                                     : 0));
                 break;
             }
             case gsOp::STOP: m_err = gsErr::STOPPED; break;
@@ -642,7 +640,7 @@ int gsVM::Run()
             case gsOp::PUSHTAB: OpPushTab(in.operand); break;
             case gsOp::PUSHLOC:
                 if (in.operand >= 0 && m_sb + in.operand < m_sp) {
-                    Push(gso_ref(&m_s[m_sb + in.operand]));
+                    Push(gso_slotref(m_frame, in.operand));
                 } else {
                     Error(gsErr::UNKNOWNLOC, in.operand, m_sp - m_sb, nullptr);
                     Push(gsObj{});
@@ -651,7 +649,7 @@ int gsVM::Run()
             case gsOp::PUSHGLB: {
                 gsVar* var = m_env->GetVar(in.operand);
                 if (!var) Error(gsErr::UNKNOWNGLB, in.operand, 0, nullptr);
-                Push(var ? gso_ref(&var->m_value) : gsObj{});
+                Push(var ? gso_slotref(var->m_slot, 0) : gsObj{});
                 break;
             }
             case gsOp::PUSHPTR: Push(gso_ptr(nullptr)); break;
@@ -698,6 +696,7 @@ int gsVM::Run()
             default: OpArith(in.op); break;
             }
             m_pc = next;
+            Refused();
             if (m_err) return m_err;
         }
     });
@@ -733,9 +732,10 @@ int gsVM::CallScript(const gsFn* fn, int f, int n)
     }
     if (!Spend()) return gsErr::STOPPED;
     for (; n < p; n++) Push(gsObj{});
-    m_c[m_cp++] = gsCall{m_fn, m_pc + 1, m_sb, m_sp - n};
+    m_c[m_cp++] = gsCall{m_fn, m_pc + 1, m_sb, m_sp - n, m_frame};
     m_sb = m_sp - n;
     for (int k = p; k < fn->m_locals; k++) Push(gsObj{});
+    m_frame = gso_slotnew(&m_s[m_sb], m_sp - m_sb);
     m_pc = 0;
     m_fn = f;
     return 0;
@@ -743,12 +743,14 @@ int gsVM::CallScript(const gsFn* fn, int f, int n)
 
 int gsVM::CallNative(const gsFn* fn, int f, int n)
 {
-    m_c[m_cp++] = gsCall{m_fn, m_pc + 1, m_sb, m_sp - n};
+    m_c[m_cp++] = gsCall{m_fn, m_pc + 1, m_sb, m_sp - n, m_frame};
+    m_frame = -1;
     int tcp = m_cp;
     m_pc = -1;
     m_sb = m_sp - n;
     m_fn = f;
     int ret = fn->m_native(this);
+    Refused();
     D9_ASSERT_AS(ret == 0 || ret == 1, "ret==0 || ret==1", "gsVM::Call");
     D9_ASSERT_AS(m_sp - m_sb >= ret, "m_sp-m_sb>=ret", "gsVM::Call");
     D9_ASSERT_AS(m_cp == tcp, "m_cp==tcp", "gsVM::Call");

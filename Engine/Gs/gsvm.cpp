@@ -6,7 +6,8 @@
 
 gsVM::gsVM()
     : m_fn(-1), m_pc(0), m_sp(0), m_sb(0), m_ss(0), m_s(nullptr), m_cp(0), m_cb(0), m_cs(0), m_c(nullptr),
-      m_env(nullptr), m_err(0), m_debug(3), m_errhandler(GSErrHandler), m_budget(-1)
+      m_env(nullptr), m_err(0), m_debug(3), m_errhandler(GSErrHandler), m_budget(-1),
+      m_memlimit(kDefaultMemLimit), m_frame(-1), m_fuse(true), m_includedepth(0), m_tempcount(0)
 {
 }
 
@@ -48,7 +49,9 @@ bool gsVM::Return()
 {
     if (m_cp <= m_cb) return false;
     while (m_sp > m_sb) gso_del(&m_s[--m_sp]);
+    gso_slotfree(m_frame);
     const gsCall& c = m_c[--m_cp];
+    m_frame = c.frame;
     m_fn = c.fn;
     m_pc = c.pc;
     m_sb = c.sb;
@@ -61,6 +64,13 @@ void gsVM::Overflow(const gsObj& v)
     Error(gsErr::STACKOVERFLOW, 0, 0, nullptr);
     gsObj lost = v;
     gso_del(&lost);
+}
+
+bool gsVM::Refused()
+{
+    if (!gso_refused()) return false;
+    Error(gsErr::OUTOFMEMORY, 0, 0, nullptr);
+    return true;
 }
 
 gsObj gsVM::Pop()

@@ -13,13 +13,15 @@ class gsEnv;
 struct gsFn;
 struct gsFast;
 
-// A saved caller: function, resume index, frame base and the stack top to
-// restore (the top at the call minus the arguments).
+// A saved caller: function, resume index, frame base, the stack top to
+// restore (the top at the call minus the arguments) and the reference slot of
+// its locals (-1 for none).
 struct gsCall {
     int32_t fn;
     int32_t pc;
     int32_t sb;
     int32_t sp;
+    int32_t frame;
 };
 
 #define GS_DEBUG_BOX 0x01
@@ -66,14 +68,35 @@ public:
     int32_t m_err;
     int32_t m_debug;
     gsErrorHandler m_errhandler;
+    // The ceiling on the bytes of strings and tables alive while this machine
+    // runs (all machines' values count); -1 is none. A request beyond it is
+    // refused and raises OUTOFMEMORY.
+    void SetMemLimit(int64_t bytes) { m_memlimit = bytes; }
+    static constexpr int64_t kDefaultMemLimit = (int64_t)256 << 20;
+
     // Instruction budget for hosts that run untrusted code: -1 (the default)
     // is unlimited. Otherwise jumps, calls and instructions outside the fused
     // fast paths spend one unit each, and the run that exhausts it ends as if
     // stopped (status STOPPED, no error report). Loops and recursion always
     // spend, so a budgeted run always ends.
     int64_t m_budget;
+    int64_t m_memlimit;
+    // The reference slot of the running script function's locals; -1 while a
+    // native function or nothing runs.
+    int32_t m_frame;
+    // Whether a function's internal form fuses common instruction sequences
+    // and takes the fast paths (the default). Off, every instruction goes
+    // through the plain dispatch, the reference the fast form must agree
+    // with. Read when a function first runs.
+    bool m_fuse;
+    // Compiler state kept per machine: how deep #include nests right now,
+    // and how many run-at-once functions were named ("__fn0", "__fn1", ...).
+    int32_t m_includedepth;
+    int32_t m_tempcount;
 
 private:
+    // Turns a refused storage request into OUTOFMEMORY; true when it did.
+    bool Refused();
     // False, with the run status set to STOPPED, once the budget is spent.
     bool Spend()
     {

@@ -184,6 +184,28 @@ TEST_F(Memory, ChurnFindsEveryBlockWithItsSize)
     EXPECT_EQ(log.Text(), "") << "every release found its block";
 }
 
+// Sizes and totals beyond 32 bits: a block of 2 GiB, and more than 2 GiB
+// alive, are counted and reported with their true sizes. The blocks are never
+// touched, so they cost address space only.
+TEST_F(Memory, BlocksOfTwoGigabytesAndMoreAreCounted)
+{
+    const size_t big = (size_t)2 << 30, more = (size_t)3 << 29;
+    void* a = D9_Malloc(big, "big.cpp", 70000, "huge");
+    void* b = D9_Realloc(nullptr, more, D9_HERE);
+    d9MemCounters d = Delta();
+    EXPECT_EQ(d.buffers, (int64_t)(big + more));
+    EXPECT_EQ(d.total, (int64_t)(big + more));
+    EXPECT_GE(D9_MemCounters().peak, (int64_t)big);
+    {
+        LogCapture log;
+        D9_MemReport(1);
+        EXPECT_NE(log.Text().find(" 2147483648                 huge    70000"), std::string::npos) << log.Text();
+    }
+    D9_Free(a, D9_HERE);
+    D9_Free(b, D9_HERE);
+    EXPECT_EQ(Delta().total, 0);
+}
+
 TEST_F(Memory, EmptyReportIsThreeLines)
 {
     LogCapture log;
@@ -209,10 +231,10 @@ TEST_F(Memory, ReportListsLiveBlocksSortedWithPreview)
 
     D9_MemReport(1);
     d9MemCounters c = D9_MemCounters();
-    auto Row = [](int no, bool object, const void* p, int size, const char* fn, int line, const char* file,
+    auto Row = [](int no, bool object, const void* p, long long size, const char* fn, int line, const char* file,
                   const char* preview) {
         char row[512];
-        snprintf(row, sizeof(row), "%4d  %c  %08llx %8x %12d %20s %8d %40s %16s \n", no, object ? '*' : ' ',
+        snprintf(row, sizeof(row), "%4d  %c  %08llx %8x %12lld %20s %8d %40s %16s \n", no, object ? '*' : ' ',
                  (unsigned long long)(uintptr_t)p, -1, size, fn, line, file, preview);
         return std::string(row);
     };
@@ -221,9 +243,10 @@ TEST_F(Memory, ReportListsLiveBlocksSortedWithPreview)
              "LINE", "FILE", "CONTENT");
     char sums[256];
     snprintf(sums, sizeof(sums),
-             "size             = %d = %d (malloc) + %d (new)\ncalls            = %d (malloc) / %d (free)\n"
-             "calls            = %d (new) / %d (delete)\n",
-             c.total, c.buffers, c.objects, c.malloc_calls, c.free_calls, c.new_calls, c.delete_calls);
+             "size             = %lld = %lld (malloc) + %lld (new)\ncalls            = %lld (malloc) / %lld (free)\n"
+             "calls            = %lld (new) / %lld (delete)\n",
+             (long long)c.total, (long long)c.buffers, (long long)c.objects, (long long)c.malloc_calls,
+             (long long)c.free_calls, (long long)c.new_calls, (long long)c.delete_calls);
     std::string expected = D + "\nMEMORY REPORT  (" + std::to_string(c.peak / 1024) + " Kb used)\n" +
                            "There are 4 memory blocks registered.\n" + D + "\n" + header +
                            Row(1, false, high, 3, "alpha", 9, "h.cpp", "A.") +

@@ -21,7 +21,9 @@ struct gsReport {
     int pc; // the machine's instruction index when reported
 };
 
-class GsRuntime : public ::testing::Test {
+// The log channels, the memory tracker and the file manager around a test,
+// which must release every tracked block it made.
+class GsTracked : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -29,6 +31,23 @@ protected:
         D9_MemInit();
         F9_Init();
         m_baseline = D9_MemBlockCount();
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(D9_MemBlockCount(), m_baseline) << "every tracked block is released";
+        F9_Done();
+        D9_MemDone();
+    }
+
+    int m_baseline = 0;
+};
+
+class GsRuntime : public GsTracked {
+protected:
+    void SetUp() override
+    {
+        GsTracked::SetUp();
         m_vm = gs_init(128);
         m_vm->m_errhandler = Record;
         s_reports = &m_reports;
@@ -38,9 +57,7 @@ protected:
     {
         gso_del(&m_result);
         gs_done(m_vm);
-        EXPECT_EQ(D9_MemBlockCount(), m_baseline) << "every tracked block is released";
-        F9_Done();
-        D9_MemDone();
+        GsTracked::TearDown();
     }
 
     static void Record(gsVM* vm, gsErrorInfo* info)
@@ -70,6 +87,5 @@ protected:
     gsVM* m_vm = nullptr;
     gsObj m_result{};
     std::vector<gsReport> m_reports;
-    int m_baseline = 0;
     static inline std::vector<gsReport>* s_reports = nullptr;
 };

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Gs/gslib_file.h"
+#include "Engine/Gs/gslib_win.h"
 #include "tests/Gs/GsRuntime.h"
 #include "Platform/w32.h"
 #include "tests/support/TempFolder.h"

@@ -176,6 +176,28 @@ TEST_F(Compiler, IncludeOfAMissingFileAndSelfInclusion)
     remove(path.c_str());
 }
 
+// The name of the function that called the native caller(), for the test below.
+std::string g_caller;
+
+int Caller(gsVM* vm)
+{
+    g_caller = vm->m_env->GetFn(vm->m_c[vm->m_cp - 1].fn)->m_name;
+    return 0;
+}
+
+TEST_F(Compiler, EachMachineNumbersItsOwnTemporaryFunctions)
+{
+    gsVM* other = gs_init(64);
+    std::vector<std::string> names;
+    for (gsVM* vm : {m_vm, other}) gs_regfn(vm, "caller", Caller);
+    for (gsVM* vm : {m_vm, m_vm, other, m_vm, other}) {
+        EXPECT_EQ(gs_dostring(vm, "caller();"), 0);
+        names.push_back(g_caller);
+    }
+    gs_done(other);
+    EXPECT_EQ(names, (std::vector<std::string>{"__fn0", "__fn1", "__fn0", "__fn2", "__fn1"}));
+}
+
 TEST_F(Compiler, RunAtOnceStringsUseTemporaryFunctions)
 {
     int before = m_vm->m_env->m_fnsize;

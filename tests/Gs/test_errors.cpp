@@ -11,7 +11,8 @@ TEST(ErrorNames, KnownAndUnknownCodes)
     EXPECT_STREQ(gs_nameerr(0), "NONE");
     EXPECT_STREQ(gs_nameerr(3), "PARSER");
     EXPECT_STREQ(gs_nameerr(23), "USER");
-    EXPECT_STREQ(gs_nameerr(24), "ERR#24");
+    EXPECT_STREQ(gs_nameerr(24), "OUTOFMEMORY");
+    EXPECT_STREQ(gs_nameerr(25), "ERR#25");
     EXPECT_STREQ(gs_nameerr(-1), "ERR#-1");
 }
 
@@ -22,8 +23,8 @@ protected:
     {
         m_main = MakeFn("main", {I(gsOp::PUSHINT, 1), I(gsOp::CALL, 0), I(gsOp::RET)}, {{0, 39}, {2, 40}}, {}, "game.gs");
         m_f = MakeFn("f", {I(gsOp::NOP), I(gsOp::ADD)}, {{0, 12}}, {}, "game.gs");
-        m_vm->m_c[0] = gsCall{-1, 0, 0, 0};
-        m_vm->m_c[1] = gsCall{m_main, 2, 0, 1};
+        m_vm->m_c[0] = gsCall{-1, 0, 0, 0, -1};
+        m_vm->m_c[1] = gsCall{m_main, 2, 0, 1, -1};
         m_vm->m_cp = 2;
         m_vm->m_fn = m_f;
         m_vm->m_pc = 1;

@@ -7,7 +7,21 @@
 
 namespace {
 
-using FileLib = LibRuntime;
+class FileLib : public LibRuntime {
+protected:
+    // A file opened and closed through the library, as a script does: the
+    // library takes only handles it opened for the machine.
+    f9File* Open(const char* name, int mode)
+    {
+        CallFn("gs_fileopen", {Text(name), Int(mode)});
+        return m_result.type == GS_PTR ? static_cast<f9File*>(m_result.p) : nullptr;
+    }
+    void Close(f9File* file)
+    {
+        CallFn("gs_fileclose", {Ptr(file)});
+        EXPECT_EQ(m_result.i, 1);
+    }
+};
 
 TEST_F(FileLib, ReadTextSplitsLinesAtLineFeedsAndDropsOneCarriageReturn)
 {
@@ -26,7 +40,7 @@ TEST_F(FileLib, ReadTextSplitsLinesAtLineFeedsAndDropsOneCarriageReturn)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         m_folder.Write("lines.txt", c.bytes);
-        f9File* file = F9_FileOpen("lines.txt", F9_READ);
+        f9File* file = Open("lines.txt", F9_READ);
         ASSERT_NE(file, nullptr);
         gsObj s = Text("old text");
         for (const auto& [result, text] : c.lines) {
@@ -37,26 +51,26 @@ TEST_F(FileLib, ReadTextSplitsLinesAtLineFeedsAndDropsOneCarriageReturn)
             EXPECT_EQ(s.size, (int)text.size() + 1);
         }
         gso_del(&s);
-        F9_FileClose(file);
+        Close(file);
     }
     EXPECT_EQ(Errors(), std::vector<int>{});
 }
 
 TEST_F(FileLib, WriteTextEndsEveryLineWithCrLf)
 {
-    f9File* file = F9_FileOpen("out.txt", F9_WRITE);
+    f9File* file = Open("out.txt", F9_WRITE);
     ASSERT_NE(file, nullptr);
     for (const char* text : {"hi", (const char*)nullptr, ""}) {
         CallFn("gs_filewritetext", {Text(text), Ptr(file)});
         EXPECT_EQ(m_result.i, 1) << (text ? text : "VOID");
     }
-    F9_FileClose(file);
+    Close(file);
     EXPECT_EQ(m_folder.Read("out.txt"), "hi\r\n\r\n\r\n");
 }
 
 TEST_F(FileLib, ValuesAreFourBytesInMachineOrder)
 {
-    f9File* file = F9_FileOpen("values.bin", F9_WRITEREAD);
+    f9File* file = Open("values.bin", F9_WRITEREAD);
     ASSERT_NE(file, nullptr);
     CallFn("gs_filewriteint", {Int(0x01020304), Ptr(file)});
     EXPECT_EQ(m_result.i, 1);
@@ -77,7 +91,7 @@ TEST_F(FileLib, ValuesAreFourBytesInMachineOrder)
     CallFn("gs_filereadint", {Ref(&i), Ptr(file)});
     EXPECT_EQ(m_result.i, 0) << "two bytes left";
     EXPECT_EQ(i.i, 0x01020304) << "a short read changes nothing";
-    F9_FileClose(file);
+    Close(file);
 
     float half = 1.5f;
     std::string expected = "\x04\x03\x02\x01" + std::string((const char*)&half, 4) + "xy";
@@ -86,7 +100,7 @@ TEST_F(FileLib, ValuesAreFourBytesInMachineOrder)
 
 TEST_F(FileLib, DataUsesTheStringAsAByteBuffer)
 {
-    f9File* file = F9_FileOpen("data.bin", F9_WRITEREAD);
+    f9File* file = Open("data.bin", F9_WRITEREAD);
     ASSERT_NE(file, nullptr);
     gsObj s = Text("abcdef"); // size 7, the NUL included
     gsObj none = Text(nullptr);
@@ -109,7 +123,7 @@ TEST_F(FileLib, DataUsesTheStringAsAByteBuffer)
     EXPECT_EQ(m_result.i, 0) << "5 bytes left";
     CallFn("gs_filereaddata", {Ref(&in), Int(8), Ptr(file)});
     EXPECT_EQ(m_result.i, 0) << "more than the buffer holds";
-    F9_FileClose(file);
+    Close(file);
     EXPECT_EQ(m_folder.Read("data.bin"), std::string("abcabcdef\0", 10));
     gso_del(&s);
     gso_del(&in);
@@ -165,6 +179,86 @@ TEST_F(FileLib, NullHandleFailsWithoutAssertion)
     EXPECT_STREQ(s.s, "kept");
     EXPECT_EQ(i.i, 3);
     gso_del(&s);
+}
+
+// A handle that is not open (closed, closed twice, or any other pointer) is
+// refused with the failure result, without reaching the file manager.
+TEST_F(FileLib, HandlesThatAreNotOpenAreRefused)
+{
+    f9File* file = Open("closed.txt", F9_WRITE);
+    ASSERT_NE(file, nullptr);
+    Close(file);
+    gsObj s = Text("kept"), i = Int(3);
+    int other = 0;
+    for (void* handle : {(void*)file, (void*)&other}) {
+        struct {
+            const char* name;
+            std::vector<gsObj> args;
+            int result;
+        } cases[] = {
+            {"gs_fileseek", {Ptr(handle), Int(0), Int(0)}, 0},
+            {"gs_filetell", {Ptr(handle)}, -1},
+            {"gs_filewriteint", {Int(1), Ptr(handle)}, 0},
+            {"gs_filewritetext", {Text("x"), Ptr(handle)}, 0},
+            {"gs_filewritedata", {Ref(&s), Int(1), Ptr(handle)}, 0},
+            {"gs_filereadint", {Ref(&i), Ptr(handle)}, 0},
+            {"gs_filereadtext", {Ref(&s), Ptr(handle)}, 0},
+            {"gs_filereaddata", {Ref(&s), Int(1), Ptr(handle)}, 0},
+            {"gs_fileclose", {Ptr(handle)}, 0},
+        };
+        for (auto& c : cases) {
+            CallFn(c.name, c.args);
+            EXPECT_EQ(m_result.type, GS_INT) << c.name;
+            EXPECT_EQ(m_result.i, c.result) << c.name;
+        }
+    }
+    EXPECT_EQ(Errors(), std::vector<int>{});
+    EXPECT_STREQ(s.s, "kept");
+    EXPECT_EQ(i.i, 3);
+    EXPECT_EQ(m_folder.Read("closed.txt"), "");
+    gso_del(&s);
+}
+
+// Files a script leaves open are closed with its machine.
+TEST_F(FileLib, OpenFilesCloseWithTheMachine)
+{
+    ASSERT_NE(Open("left.txt", F9_WRITE), nullptr);
+    CallFn("gs_filewritetext", {Text("open"), Ptr(m_result.p)});
+    gs_done(m_vm);
+    m_vm = gs_init(128);
+    EXPECT_EQ(m_folder.Read("left.txt"), "open\r\n");
+}
+
+// A line longer than the limit (or a file without end) fails and leaves the
+// variable as it was.
+TEST_F(FileLib, ReadTextStopsAtTheLineLimit)
+{
+    const int limit = 1 << 20;
+    struct {
+        const char* what;
+        const char* name;
+        std::string bytes;
+        int result;
+        size_t length;
+    } cases[] = {
+        {"at the limit", "long.txt", std::string(limit, 'z') + "\n", 1, (size_t)limit},
+        {"beyond the limit", "long.txt", std::string(limit + 1, 'z') + "\n", 0, 4},
+        {"endless", "/dev/zero", "", 0, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.bytes.empty()) m_folder.Write(c.name, c.bytes);
+        f9File* file = Open(c.name, F9_READ);
+        ASSERT_NE(file, nullptr);
+        gsObj s = Text("old!");
+        CallFn("gs_filereadtext", {Ref(&s), Ptr(file)});
+        EXPECT_EQ(m_result.i, c.result);
+        ASSERT_NE(s.s, nullptr);
+        EXPECT_EQ(strlen(s.s), c.length);
+        gso_del(&s);
+        Close(file);
+    }
+    EXPECT_EQ(Errors(), std::vector<int>{});
 }
 
 TEST_F(FileLib, ArgumentChecksRaiseOneErrorAndGiveTheFailureResult)
@@ -291,13 +385,28 @@ TEST_F(FileWalk, EntriesInListOrderEachFolderBeforeItsContents)
     EXPECT_EQ(Errors(), std::vector<int>{});
 }
 
-TEST_F(FileWalk, FailingCallbackIsReportedEachTimeAndTheWalkGoesOn)
+TEST_F(FileWalk, FailingCallbackEndsTheWalkAndTheCallingScript)
 {
     EXPECT_EQ(CallFn("walk", {Text(""), Text("failing"), Int(1)}), gsErr::BADTYPE);
-    EXPECT_EQ(Errors(), std::vector<int>(4, gsErr::BADTYPE)) << "data, data\\deep, data\\up, zed";
+    EXPECT_EQ(Errors(), std::vector<int>{gsErr::BADTYPE}) << "data, the first entry, fails";
     int g = m_vm->m_env->FindVar("g_walk");
     ASSERT_GE(g, 0);
-    EXPECT_STREQ(m_vm->m_env->GetVar(g)->m_value.s, "data\\a.txt data\\deep\\b.txt setup.exe ");
+    EXPECT_STREQ(m_vm->m_env->GetVar(g)->m_value.s, "");
+}
+
+// A callback that walks again nests to a fixed depth, where the walk fails
+// and every walk above it ends.
+TEST_F(FileWalk, WalksInsideCallbacksNestToABound)
+{
+    ASSERT_EQ(Compile(R"(var g_calls;
+        func again(name, folder) { g_calls = g_calls + 1; gs_filefind("", "again", 0); }
+        func nest() { g_calls = 0; gs_filefind("", "again", 0); return g_calls; })"),
+              0);
+    EXPECT_EQ(CallFn("nest", {}), gsErr::STACKOVERFLOW);
+    EXPECT_EQ(Errors(), std::vector<int>{gsErr::STACKOVERFLOW});
+    int g = m_vm->m_env->FindVar("g_calls");
+    ASSERT_GE(g, 0);
+    EXPECT_EQ(m_vm->m_env->GetVar(g)->m_value.i, 16);
 }
 
 TEST_F(FileLib, IniIntegersAreReadTheCWay)

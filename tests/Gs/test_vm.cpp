@@ -62,6 +62,20 @@ TEST_F(Machine, RegisteringAgainKeepsTheIndex)
     EXPECT_EQ(m_result.i, 10);
 }
 
+TEST_F(Machine, ALibraryIsTwoTables)
+{
+    static const gsConstEntry constants[] = {{"ONE", 1}, {"TWO", 2}};
+    static const gsNativeEntry functions[] = {{"first", First}, {"second", Second}};
+    gs_reglib(m_vm, "gslib_test", constants, functions);
+    int first = m_vm->m_env->FindFn("first");
+    EXPECT_EQ(m_vm->m_env->FindFn("second"), first + 1) << "functions are registered in table order";
+    EXPECT_EQ(m_vm->m_env->FindVar("TWO"), m_vm->m_env->FindVar("ONE") + 1);
+    ASSERT_EQ(Compile("func f() { return {first(), second(), ONE, TWO}; }"), 0);
+    EXPECT_EQ(Call("f"), 0);
+    ASSERT_EQ(m_result.type, GS_TAB);
+    for (int k = 0; k < 4; k++) EXPECT_EQ(m_result.o[k].i, k % 2 + 1);
+}
+
 TEST_F(Machine, OptionalAndSurplusArguments)
 {
     ASSERT_EQ(Compile("func f(a, b) { return ?b; }"), 0);

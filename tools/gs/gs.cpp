@@ -15,6 +15,8 @@
 #include "Engine/Common/D9Memory.h"
 #include "Engine/Files/F9Files.h"
 #include "Engine/Gs/gs.h"
+#include "Engine/Gs/gslib_file.h"
+#include "Engine/Gs/gslib_win.h"
 
 namespace {
 

@@ -1,0 +1,170 @@
+// The fused and the plain execution paths run the same programs on the same
+// values, one machine each: the status, the result, every error report (with
+// the instruction and line it names) and the stack afterwards must agree.
+#include <climits>
+#include <sstream>
+
+#include "Engine/Gs/gsfast.h"
+#include "tests/Gs/GsRuntime.h"
+
+namespace {
+
+const int kStack = 96;
+
+const int kEdges[] = {INT_MIN, INT_MIN + 1, -33, -32, -1, 0, 1, 2, 3, 4, 31, 32, 33, INT_MAX};
+
+// Argument pairs run with the stack filled up to a few slots below its end.
+const int kNearlyFull[][2] = {{7, 3}, {INT_MIN, -1}, {3, 32}, {33, 1}};
+
+struct Program {
+    const char* name;
+    const char* source; // defines f(a, b)
+};
+
+const Program kPrograms[] = {
+    {"locals", "func f(a, b) { return {a + b, a - b, a * b, a & b, a | b, a ^ b}; }"},
+    {"division", "func f(a, b) { return a / b; }"},
+    {"remainder", "func f(a, b) { return a % b; }"},
+    {"shifts", "func f(a, b) { return {a >> b, a << b}; }"},
+    {"constant shifts", "func f(a, b) { return {a >> 32, a << 32, a >> 31, a << 33}; }"},
+    {"constant operands", "func f(a, b) { return {a / 3, a % 3, a * 65536, a - 1, a + 2147483647}; }"},
+    {"compound assignments",
+     "func f(a, b) { x = a; x /= b; y = a; y %= b; z = a; z <<= b; w = a; w >>= b; return {x, y, z, w}; }"},
+    {"compound constants", "func f(a, b) { x = a; x /= 7; x <<= 32; x -= 2147483647; x %= 5; return x; }"},
+    {"steps", "func f(a, b) { x = a; x++; y = b; y--; return {x, y}; }"},
+    {"unary", "func f(a, b) { return {-a, ~a, !a}; }"},
+    {"compare and jump",
+     "func f(a, b) { n = 0; if (a < b) n += 1; if (a >= b) n += 2; if (a == 3) n += 4; if (b != 32) n += 8;"
+     " while (n < a) n = n * 2 + 1; return n; }"},
+    {"counted loop", "func f(a, b) { s = 0; for (i = 0; i < 4; i++) { s += a; s ^= i; s -= b; } return s; }"},
+    {"nested loops",
+     "func f(a, b) { n = 0; for (i = 0; i < 4; i++) { for (j = 0; j < 4; j++) { if (j == i) continue;"
+     " if (j > 2) break; n += i * j + a; if (n > b) goto out; } } out: return {n, i, j}; }"},
+    {"table index", "func f(a, b) { t = {10, 20, 30}; return t[a] + t[b]; }"},
+    {"element reference", "func f(a, b) { t = {10, 20, 30}; p = &t[a]; *p = b; return t; }"},
+    {"string in a local", "func f(a, b) { s = \"ab\"; t = s; s += t; if (a < 3) return {s, t}; return s + a; }"},
+    {"string operand", "func f(a, b) { s = \"ab\"; x = a; x += s; return x; }"},
+    {"calls", "func g(x, y) { return x * y; }\nfunc f(a, b) { return g(a, b) + g(b, a); }"},
+    {"recursion", "func f(a, b) { if (a <= 0) return b; if (a > 40) return -1; return f(a - 1, b + a); }"},
+};
+
+// One machine per path, with every error report written into the outcome.
+class Path {
+public:
+    explicit Path(bool fuse)
+    {
+        m_vm = gs_init(kStack);
+        m_vm->m_fuse = fuse;
+        m_vm->m_errhandler = Record;
+        m_runabove = gs_regfn(m_vm, "runabove", RunAbove);
+    }
+    ~Path() { gs_done(m_vm); }
+    Path(const Path&) = delete;
+    Path& operator=(const Path&) = delete;
+
+    // Runs f(a, b) above fill values; returns what happened as text.
+    std::string Run(int a, int b, int fill)
+    {
+        std::ostringstream out;
+        s_out = &out;
+        gs_pushint(m_vm, a);
+        gs_pushint(m_vm, b);
+        gs_pushint(m_vm, fill);
+        EXPECT_EQ(gs_runfn(m_vm, m_runabove, 3), 0);
+        gso_del(&m_vm->m_s[--m_vm->m_sp]);
+        EXPECT_EQ(m_vm->m_sp, 0);
+        s_out = nullptr;
+        return out.str();
+    }
+
+    // The entries of f's internal form that are fused steps.
+    int FusedEntries() const
+    {
+        const gsFn* fn = m_vm->m_env->GetFn(m_vm->m_env->FindFn("f"));
+        int n = 0;
+        for (int k = 0; fn->m_fast && k < fn->m_codesize; k++)
+            n += fn->m_fast[k].op >= gsOp::COUNT && fn->m_fast[k].op != GSF_PLAIN;
+        return n;
+    }
+
+    gsVM* m_vm;
+
+private:
+    // runabove(a, b, fill) pushes fill values and runs f(a, b) on top of
+    // them, as a native function running script code does; what it leaves
+    // goes with its frame.
+    static int RunAbove(gsVM* vm)
+    {
+        int fill = gs_toint(vm, 2);
+        for (int k = 0; k < fill; k++) vm->Push(gsObj{});
+        gs_pushint(vm, gs_toint(vm, 0));
+        gs_pushint(vm, gs_toint(vm, 1));
+        int status = gs_runfn(vm, vm->m_env->FindFn("f"), 2);
+        LogCapture log;
+        gso_logobj(&vm->m_s[vm->m_sp - 1]);
+        *s_out << "status " << status << ", result " << log.Text() << ", stack " << vm->m_sp;
+        return 0;
+    }
+
+    static void Record(gsVM* vm, gsErrorInfo* info)
+    {
+        *s_out << "[" << gs_nameerr(info->code) << " " << info->param1 << " " << info->param2 << " "
+               << (info->text ? info->text : "<null>") << " line " << info->line << " pc " << vm->m_pc << "] ";
+    }
+    static inline std::ostringstream* s_out = nullptr;
+    int m_runabove;
+};
+
+class Paths : public GsTracked, public ::testing::WithParamInterface<Program> {};
+
+TEST_P(Paths, AgreeOnEdgeValues)
+{
+    Path fused(true), plain(false);
+    ASSERT_EQ(gs_compilestring(fused.m_vm, GetParam().source), 0);
+    ASSERT_EQ(gs_compilestring(plain.m_vm, GetParam().source), 0);
+    for (int a : kEdges) {
+        for (int b : kEdges) {
+            std::string expected = plain.Run(a, b, 0);
+            ASSERT_EQ(fused.Run(a, b, 0), expected) << "f(" << a << ", " << b << ")";
+        }
+    }
+    for (const auto& args : kNearlyFull) {
+        for (int fill = kStack - 28; fill <= kStack - 5; fill++) {
+            std::string expected = plain.Run(args[0], args[1], fill);
+            ASSERT_EQ(fused.Run(args[0], args[1], fill), expected)
+                << "f(" << args[0] << ", " << args[1] << ") above " << fill << " values";
+        }
+    }
+    EXPECT_GT(fused.FusedEntries(), 0) << "the program exercises fused steps";
+    EXPECT_EQ(plain.FusedEntries(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, Paths, ::testing::ValuesIn(kPrograms), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (c == ' ') c = '_';
+    return name;
+});
+
+using Machines = GsTracked;
+
+TEST_F(Machines, AgreeOnAnUnknownOpcode)
+{
+    // f(a, b) is 77 (no opcode), then RET 1.
+    Path fused(true), plain(false);
+    for (Path* path : {&fused, &plain}) {
+        gsEnv* env = path->m_vm->m_env;
+        gsFn* fn = env->GetFn(env->AddFn("f"));
+        fn->m_flags = GSFN_SCRIPT;
+        fn->m_params = fn->m_locals = 2;
+        fn->m_codesize = 2;
+        fn->m_code = static_cast<gsInstr*>(D9_Malloc(sizeof(gsInstr) * 2, D9_HERE));
+        fn->m_code[0] = gsInstr{77, 0};
+        fn->m_code[1] = gsInstr{gsOp::RET, 1};
+    }
+    std::string expected = plain.Run(5, 6, 0);
+    EXPECT_NE(expected.find("UNKNOWNOP 77 0"), std::string::npos) << expected;
+    EXPECT_EQ(fused.Run(5, 6, 0), expected);
+}
+
+} // namespace
