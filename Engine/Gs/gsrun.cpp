@@ -697,7 +697,7 @@ int gsVM::Run()
             default: OpArith(in.op); break;
             }
             m_pc = next;
-            Refused();
+            CheckRefused();
             if (m_err) return m_err;
         }
     });
@@ -751,7 +751,7 @@ int gsVM::CallNative(const gsFn* fn, int f, int n)
     m_sb = m_sp - n;
     m_fn = f;
     int ret = fn->m_native(this);
-    Refused();
+    CheckRefused();
     D9_ASSERT_AS(ret == 0 || ret == 1, "ret==0 || ret==1", "gsVM::Call");
     D9_ASSERT_AS(m_sp - m_sb >= ret, "m_sp-m_sb>=ret", "gsVM::Call");
     D9_ASSERT_AS(m_cp == tcp, "m_cp==tcp", "gsVM::Call");
