@@ -27,7 +27,7 @@
 namespace {
 
 const int64_t kBudget = 200000;
-const int64_t kCeiling = (int64_t)64 << 20;
+const int64_t kCeiling = (int64_t)16 << 20;
 const int64_t kWriteBudget = 1 << 20;
 
 std::filesystem::path g_home, g_scratch;
