@@ -29,10 +29,10 @@
 namespace {
 
 const int64_t kBudget = 200000;
-const int64_t kCeiling = (int64_t)64 << 20;
+const int64_t kCeiling = (int64_t)16 << 20;
 const int64_t kWriteBudget = 1 << 20;
 
-std::filesystem::path g_scratch;
+std::filesystem::path g_home, g_scratch;
 int64_t g_written = 0;
 
 // Natives that would wait for the console, read sources from disk, start a
@@ -124,18 +124,19 @@ void Run(const char* buffer, int size)
     gs_done(vm);
 }
 
-// A fresh scratch folder for the whole process, emptied after each input.
-void EnterScratch()
+// A fresh scratch folder for the whole process. Each input runs inside it; the
+// folder is emptied and the fuzzer's own folder is current again after it.
+void MakeScratch()
 {
+    g_home = std::filesystem::current_path();
     g_scratch = std::filesystem::temp_directory_path() / ("d9-fuzz-run-" + std::to_string(std::random_device{}()));
     std::filesystem::remove_all(g_scratch);
     std::filesystem::create_directories(g_scratch);
-    std::filesystem::current_path(g_scratch);
 }
 
-void EmptyScratch()
+void LeaveScratch()
 {
-    std::filesystem::current_path(g_scratch);
+    std::filesystem::current_path(g_home);
     for (const auto& entry : std::filesystem::directory_iterator(g_scratch)) std::filesystem::remove_all(entry.path());
 }
 
@@ -148,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         D9_LogInitChannels(0);
         D9_MemInit();
         F9_Init();
-        EnterScratch();
+        MakeScratch();
         // Assertions and message boxes answer "ignore" and go on.
         plat_SetMessageBoxHook([](const char*, const char*, unsigned) { return IDNO; });
         return D9_MemBlockCount();
@@ -156,12 +157,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > 1 << 16) return 0;
     std::vector<char> buffer(data, data + size);
     buffer.resize(size + 2, 0);
+    std::filesystem::current_path(g_scratch);
     try {
         Run(buffer.data(), (int)buffer.size());
     } catch (const d9Exception&) {
         abort();
     }
-    EmptyScratch();
+    LeaveScratch();
     if (D9_MemBlockCount() != baseline) abort();
     return 0;
 }

@@ -13,7 +13,8 @@ scripts/install-deps.sh fuzz
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DD9_SANITIZE=ON -DD9_FUZZ=ON >/dev/null
 cmake --build build-fuzz --target "fuzz_$name"
-corpus=build-fuzz/corpus-$name
+# Absolute paths: a target may change its current folder while it runs.
+corpus=$PWD/build-fuzz/corpus-$name
 mkdir -p "$corpus"
 if [ -z "$(ls -A "$corpus")" ] && [ -x "fuzz/seed-$name.sh" ]; then
   "fuzz/seed-$name.sh" "$corpus"
@@ -21,4 +22,4 @@ fi
 dict=()
 [ -f "fuzz/$name.dict" ] && dict=(-dict="fuzz/$name.dict")
 exec "build-fuzz/bin/fuzz_$name" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=256 \
-  -artifact_prefix="build-fuzz/$name-" "${dict[@]}" "$@" "$corpus"
+  -artifact_prefix="$PWD/build-fuzz/$name-" "${dict[@]}" "$@" "$corpus"

@@ -101,10 +101,9 @@ void FreeText(gsObj* a)
     D9_Free(a->s, __FILE__, __LINE__, "gso_del");
 }
 
-// The reference slots: a table of slots with a free list threaded through the
-// free ones (in count's place: -1 - next). It is freed when no slot is in use,
-// so an idle runtime holds no memory.
-uint32_t g_slotcap = 0;
+// The reference slots: a table of gs_slotcount slots with a free list
+// threaded through the free ones (in count's place: -1 - next). It is freed
+// when no slot is in use, so an idle runtime holds no memory.
 uint32_t g_slotused = 0;
 int32_t g_slotfree = -1;
 uint32_t g_stamp = 0;
@@ -115,8 +114,9 @@ uint32_t NextStamp()
     return g_stamp;
 }
 
-// A value's place in the destruction walk: the header of a nested array holds
-// the array it belongs to, that array's size and where to go on in it.
+// The way back up from a nested array in the destruction and copy walks,
+// kept in its header: the array above, that array's size and where to go on
+// in it.
 struct Resume {
     gsObj* array;
     int32_t size;
@@ -230,12 +230,12 @@ int64_t gso_memceiling(int64_t bytes)
 int32_t gso_slotnew(gsObj* base, int32_t count)
 {
     if (g_slotfree < 0) {
-        uint32_t cap = g_slotcap ? g_slotcap * 2 : 64;
+        uint32_t cap = gs_slotcount ? gs_slotcount * 2 : 64;
         gs_slots = static_cast<gsSlot*>(D9_Realloc(gs_slots, sizeof(gsSlot) * cap, __FILE__, __LINE__, "gso_slotnew"));
-        for (uint32_t k = g_slotcap; k < cap; k++)
+        for (uint32_t k = gs_slotcount; k < cap; k++)
             gs_slots[k] = gsSlot{nullptr, k + 1 < cap ? -2 - (int32_t)k : 0, 0};
-        g_slotfree = (int32_t)g_slotcap;
-        g_slotcap = gs_slotcount = cap;
+        g_slotfree = (int32_t)gs_slotcount;
+        gs_slotcount = cap;
     }
     int32_t slot = g_slotfree;
     gsSlot& s = gs_slots[slot];
@@ -247,19 +247,19 @@ int32_t gso_slotnew(gsObj* base, int32_t count)
 
 void gso_slotfree(int32_t slot)
 {
-    if ((uint32_t)slot >= g_slotcap || gs_slots[slot].stamp == 0) return;
+    if ((uint32_t)slot >= gs_slotcount || gs_slots[slot].stamp == 0) return;
     gs_slots[slot] = gsSlot{nullptr, -1 - g_slotfree, 0};
     g_slotfree = slot;
     if (--g_slotused > 0) return;
     D9_Free(gs_slots, __FILE__, __LINE__, "gso_slotfree");
     gs_slots = nullptr;
-    gs_slotcount = g_slotcap = 0;
+    gs_slotcount = 0;
     g_slotfree = -1;
 }
 
 void gso_slotmove(int32_t slot, gsObj* base, int32_t count)
 {
-    if ((uint32_t)slot >= g_slotcap || gs_slots[slot].stamp == 0) return;
+    if ((uint32_t)slot >= gs_slotcount || gs_slots[slot].stamp == 0) return;
     gs_slots[slot] = gsSlot{base, count, NextStamp()};
 }
 

@@ -23,6 +23,8 @@ int gs_isptr(gsVM* vm, int i);
 int gs_toint(gsVM* vm, int i);
 float gs_toflt(gsVM* vm, int i);
 char* gs_tostr(gsVM* vm, int i);
+// The target of a reference argument; null for another type and for a null
+// or stale reference.
 gsObj* gs_toref(gsVM* vm, int i);
 void* gs_toptr(gsVM* vm, int i);
 int gs_ckparams(gsVM* vm, int n);

@@ -539,17 +539,18 @@ inline __attribute__((always_inline)) bool gsVM::RunFast(const gsFast& f)
 
 int gsVM::Run()
 {
+    // This machine's ceiling is in force while it runs, also inside an outer
+    // run of another machine. It is kept out of the loop's body, which then
+    // has nothing to destroy and keeps its state in registers.
+    struct Ceiling {
+        int64_t outer;
+        explicit Ceiling(int64_t bytes) : outer(gso_memceiling(bytes)) {}
+        ~Ceiling() { gso_memceiling(outer); }
+    } ceiling(m_memlimit);
     return D9_Guard("gsVM::Run", [&]() -> int {
         D9_ASSERT_AS(m_env, "m_env", "gsVM::Run");
         if (!m_env || m_fn == -1) return 0;
         m_err = 0;
-        // This machine's ceiling is in force while it runs, also inside an
-        // outer run of another machine.
-        struct Ceiling {
-            int64_t outer;
-            explicit Ceiling(int64_t bytes) : outer(gso_memceiling(bytes)) {}
-            ~Ceiling() { gso_memceiling(outer); }
-        } ceiling(m_memlimit);
         gsFn* fn = nullptr;
         const gsFast* fast = nullptr;
         uint32_t codesize = 0;
@@ -696,7 +697,7 @@ int gsVM::Run()
             default: OpArith(in.op); break;
             }
             m_pc = next;
-            Refused();
+            CheckRefused();
             if (m_err) return m_err;
         }
     });
@@ -750,7 +751,7 @@ int gsVM::CallNative(const gsFn* fn, int f, int n)
     m_sb = m_sp - n;
     m_fn = f;
     int ret = fn->m_native(this);
-    Refused();
+    CheckRefused();
     D9_ASSERT_AS(ret == 0 || ret == 1, "ret==0 || ret==1", "gsVM::Call");
     D9_ASSERT_AS(m_sp - m_sb >= ret, "m_sp-m_sb>=ret", "gsVM::Call");
     D9_ASSERT_AS(m_cp == tcp, "m_cp==tcp", "gsVM::Call");

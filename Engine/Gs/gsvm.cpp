@@ -66,13 +66,6 @@ void gsVM::Overflow(const gsObj& v)
     gso_del(&lost);
 }
 
-bool gsVM::Refused()
-{
-    if (!gso_refused()) return false;
-    Error(gsErr::OUTOFMEMORY, 0, 0, nullptr);
-    return true;
-}
-
 gsObj gsVM::Pop()
 {
     if (m_sp > m_sb) return m_s[--m_sp];

@@ -95,8 +95,11 @@ public:
     int32_t m_tempcount;
 
 private:
-    // Turns a refused storage request into OUTOFMEMORY; true when it did.
-    bool Refused();
+    // Turns a refused storage request into OUTOFMEMORY.
+    void CheckRefused()
+    {
+        if (gso_refused()) Error(gsErr::OUTOFMEMORY, 0, 0, nullptr);
+    }
     // False, with the run status set to STOPPED, once the budget is spent.
     bool Spend()
     {

@@ -49,6 +49,16 @@ TEST_F(References, LiveReferencesStillWork)
     EXPECT_TRUE(m_reports.empty());
 }
 
+// A global replaced by the host takes the references to the old one with it.
+TEST_F(References, ReplacedGlobalsLeaveTheirReferencesStale)
+{
+    ASSERT_EQ(Compile("var g; var r; func take() { r = &g; *r = 4; return g; } func use() { *r = 1; }"), 0);
+    EXPECT_EQ(Call("take"), 0);
+    EXPECT_EQ(m_result.i, 4);
+    gs_regint(m_vm, "g", 5);
+    EXPECT_EQ(Call("use"), gsErr::NULLREF);
+}
+
 // The host's own references hold an address and are trusted as they are.
 TEST_F(References, HostReferencesResolveToTheirTarget)
 {
