@@ -2,6 +2,8 @@
 
 #include "Engine/Common/D9Guard.h"
 #include "Engine/Gs/gs.h"
+#include "Engine/Gs/gslib_file.h"
+#include "Engine/Gs/gslib_win.h"
 
 namespace {
 
