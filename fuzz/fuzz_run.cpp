@@ -26,6 +26,16 @@
 #include "Platform/platform_test.h"
 #include "Platform/w32.h"
 
+// A script that grows a string by repeated concatenation reallocates it once
+// per step; AddressSanitizer's default quarantine keeps so many of the freed
+// buffers, spread over its size classes, that one such input reaches 1.7 GB
+// of resident memory. A small quarantine keeps the fuzzer well inside its
+// memory limit and still catches a use soon after a free.
+extern "C" const char* __asan_default_options()
+{
+    return "quarantine_size_mb=16";
+}
+
 namespace {
 
 const int64_t kBudget = 200000;
