@@ -31,8 +31,9 @@ constexpr int kSmallMembers = 10000;
 // scripts and tables.
 std::string MemberData()
 {
-    static const char* const words[] = {"vorbo", "tumble", "kit", "setup", "level", "sprite", "the", "of", "and",
-                                        "data", "sound", "music", "x", "y", "width", "height", "=", "0", "1", "42"};
+    static const char* const words[] = {"vorbo", "tumble", "kit",  "setup", "level", "sprite", "the",
+                                        "of",    "and",    "data", "sound", "music", "x",      "y",
+                                        "width", "height", "=",    "0",     "1",     "42"};
     std::mt19937 rng(7);
     std::string text;
     text.reserve(kMemberSize);
@@ -144,7 +145,8 @@ void BM_RawZlibPakStream(benchmark::State& state)
     Fixture& f = Get();
     for (auto _ : state) {
         uLongf size = kMemberSize;
-        if (uncompress((Bytef*)f.out.data(), &size, (const Bytef*)f.pakStream.data(), (uLong)f.pakStream.size()) != Z_OK ||
+        if (uncompress((Bytef*)f.out.data(), &size, (const Bytef*)f.pakStream.data(), (uLong)f.pakStream.size()) !=
+                Z_OK ||
             size != kMemberSize)
             state.SkipWithError("uncompress failed");
     }
@@ -177,7 +179,8 @@ void BM_RawZlibZipStream(benchmark::State& state)
         stream.avail_in = (uInt)f.zipStream.size();
         stream.next_out = (Bytef*)f.out.data();
         stream.avail_out = kMemberSize;
-        if (inflate(&stream, Z_FINISH) != Z_STREAM_END || stream.total_out != kMemberSize) state.SkipWithError("inflate failed");
+        if (inflate(&stream, Z_FINISH) != Z_STREAM_END || stream.total_out != kMemberSize)
+            state.SkipWithError("inflate failed");
         inflateEnd(&stream);
     }
     state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)kMemberSize);

@@ -79,8 +79,7 @@ LRESULT CALLBACK Plain(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 TRIVERTEX Vertex(int x, int y, COLORREF c)
 {
-    return TRIVERTEX{x, y, (COLOR16)(GetRValue(c) << 8), (COLOR16)(GetGValue(c) << 8), (COLOR16)(GetBValue(c) << 8),
-                     0};
+    return TRIVERTEX{x, y, (COLOR16)(GetRValue(c) << 8), (COLOR16)(GetGValue(c) << 8), (COLOR16)(GetBValue(c) << 8), 0};
 }
 
 // A page like the setup's: background picture, a gradient band, 10 keyed
@@ -94,8 +93,8 @@ void BM_RepaintPageOf30Items(benchmark::State& state)
     wc.lpfnWndProc = Plain;
     wc.lpszClassName = "BenchPage";
     RegisterClassExA(&wc);
-    HWND window = CreateWindowExA(0, "BenchPage", "", WS_POPUP | WS_VISIBLE, 0, 0, 240, 315, nullptr, nullptr,
-                                  nullptr, nullptr);
+    HWND window =
+        CreateWindowExA(0, "BenchPage", "", WS_POPUP | WS_VISIBLE, 0, 0, 240, 315, nullptr, nullptr, nullptr, nullptr);
     Picture background(240, 315, false);
     Picture buttons(136, 34, true);
     Picture back(240, 315, false);

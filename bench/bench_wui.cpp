@@ -47,8 +47,7 @@ struct Session {
     {
         if (dlg && dlg->m_hwnd) DestroyWindow(dlg->m_hwnd);
         MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        }
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {}
         DoneWUIResource();
         F9_Done();
         D9_MemDone();

@@ -17,15 +17,15 @@ namespace {
 const std::string& ArchivePath()
 {
     static const std::string path =
-        (std::filesystem::temp_directory_path() / ("d9fuzz-" + std::to_string(std::random_device()()) + ".bin")).string();
+        (std::filesystem::temp_directory_path() / ("d9fuzz-" + std::to_string(std::random_device()()) + ".bin"))
+            .string();
     return path;
 }
 
 void ReadAll(f9File* file)
 {
     uint8_t buffer[4096];
-    while (file->Read(buffer, sizeof(buffer)) > 0) {
-    }
+    while (file->Read(buffer, sizeof(buffer)) > 0) {}
     file->Seek(0, 0);
     file->Read(buffer, 7);
     file->Seek(3, 2);

@@ -61,12 +61,12 @@ struct Native {
     gsNativeFn fn;
 };
 Native g_natives[] = {
-    {"gs_fileopen", true, false, nullptr},      {"gs_fileinfo", true, false, nullptr},
-    {"gs_filedelete", true, false, nullptr},    {"gs_filefind", true, false, nullptr},
-    {"gs_directoryset", true, false, nullptr},  {"gs_directorycreate", true, false, nullptr},
+    {"gs_fileopen", true, false, nullptr},        {"gs_fileinfo", true, false, nullptr},
+    {"gs_filedelete", true, false, nullptr},      {"gs_filefind", true, false, nullptr},
+    {"gs_directoryset", true, false, nullptr},    {"gs_directorycreate", true, false, nullptr},
     {"gs_directorydelete", true, false, nullptr}, {"gs_inigetint", true, false, nullptr},
-    {"gs_inigetstr", true, false, nullptr},     {"gs_inisetint", true, false, nullptr},
-    {"gs_inisetstr", true, false, nullptr},     {"gs_filewritetext", false, true, nullptr},
+    {"gs_inigetstr", true, false, nullptr},       {"gs_inisetint", true, false, nullptr},
+    {"gs_inisetstr", true, false, nullptr},       {"gs_filewritetext", false, true, nullptr},
     {"gs_filewritedata", false, true, nullptr},
 };
 
@@ -108,7 +108,8 @@ gsVM* Machine()
         n.fn = vm->m_env->GetFn(vm->m_env->FindFn(n.name))->m_native;
         gs_regfn(vm, n.name, Guarded);
     }
-    for (const char* name : {"scanln", "getch", "gs_compilefile", "gs_dofile", "gs_shell", "gs_launch", "gs_messagebeep"})
+    for (const char* name :
+         {"scanln", "getch", "gs_compilefile", "gs_dofile", "gs_shell", "gs_launch", "gs_messagebeep"})
         gs_regfn(vm, name, Neutral);
     vm->SetMemLimit(kCeiling);
     return vm;

@@ -45,8 +45,8 @@ int Channels(int colortype)
     }
 }
 
-bool WritePng(png_structp png, png_infop info, FILE* f, int width, int height, int depth, int colortype,
-              int interlace, bool trns, png_bytepp rows)
+bool WritePng(png_structp png, png_infop info, FILE* f, int width, int height, int depth, int colortype, int interlace,
+              bool trns, png_bytepp rows)
 {
     if (setjmp(png_jmpbuf(png))) return false;
     png_init_io(png, f);

@@ -131,7 +131,10 @@ void D9_LogCapture(int on)
     g_log.capture = on ? 1 : 0;
 }
 
-const char* D9_LogCaptureText() { return g_log.capturebuffer; }
+const char* D9_LogCaptureText()
+{
+    return g_log.capturebuffer;
+}
 
 void D9_AssertFailed(const char* expression, const char* function, int line, const char* file)
 {

@@ -72,14 +72,14 @@ void D9_TranslatorRestore();
 
 // Assertions are active in every build. The text logged is the expression
 // as written; D9_ASSERT_IN names the function explicitly.
-#define D9_ASSERT_IN(expr, function) \
-    do { \
+#define D9_ASSERT_IN(expr, function)                                       \
+    do {                                                                   \
         if (!(expr)) D9_AssertFailed(#expr, function, __LINE__, __FILE__); \
     } while (0)
 #define D9_ASSERT(expr) D9_ASSERT_IN(expr, __func__)
 // For checks whose reported text is fixed independently of how the code
 // spells the expression.
-#define D9_ASSERT_AS(expr, text, function) \
-    do { \
+#define D9_ASSERT_AS(expr, text, function)                                \
+    do {                                                                  \
         if (!(expr)) D9_AssertFailed(text, function, __LINE__, __FILE__); \
     } while (0)

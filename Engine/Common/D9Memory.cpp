@@ -91,8 +91,8 @@ public:
     D9_MemBlock Get(size_t i) const
     {
         const Slot& s = m_slots[i];
-        return D9_MemBlock{(void*)(s.key & ~kModeBit), Size(i), Mode(i), (int)(s.sizeline >> kSizeBits), s.file,
-                           s.function};
+        return D9_MemBlock{(void*)(s.key & ~kModeBit),     Size(i), Mode(i),
+                           (int)(s.sizeline >> kSizeBits), s.file,  s.function};
     }
 
     D9_HOT void Remove(size_t i)
@@ -234,11 +234,12 @@ constexpr size_t kMaxBlock = (size_t)d9MemRegistry::kSizeMask;
 
 D9_COLD void LogMismatch(const D9_MemBlock& block, int wantmode, const char* file, int line, const char* function)
 {
-    D9_Log(D9_LOG_SYS,
-           "Releasing pointer that don't match:   THIS: [%s; %d; %s] size=%llu, mode=%d   TRACK:[%s; %d; %s] size=%llu, "
-           "mode=%d\n",
-           function, line, file, (unsigned long long)block.size, wantmode, block.function, block.line, block.file,
-           (unsigned long long)block.size, block.mode);
+    D9_Log(
+        D9_LOG_SYS,
+        "Releasing pointer that don't match:   THIS: [%s; %d; %s] size=%llu, mode=%d   TRACK:[%s; %d; %s] size=%llu, "
+        "mode=%d\n",
+        function, line, file, (unsigned long long)block.size, wantmode, block.function, block.line, block.file,
+        (unsigned long long)block.size, block.mode);
 }
 
 D9_COLD void LogUnregistered(const char* file, int line, const char* function)
@@ -251,7 +252,10 @@ D9_COLD void LogNull(const char* what, const char* file, int line, const char* f
     D9_Log(D9_LOG_SYS, "%s NULL pointer [%s; %d; %s]\n", what, function, line, file);
 }
 
-[[noreturn]] D9_COLD void OutOfMemory() { D9_ErrorExit("Out of memory"); }
+[[noreturn]] D9_COLD void OutOfMemory()
+{
+    D9_ErrorExit("Out of memory");
+}
 
 void Count(int mode, int64_t delta)
 {
@@ -345,9 +349,9 @@ __attribute__((noinline)) void RecordLocked(void* ptr, size_t size, int mode, co
 
 D9_HOT void* Allocate(size_t size, int mode, const char* file, int line, const char* function)
 {
-    void* ptr = size > kMaxBlock                ? nullptr
-                : mode == D9_MEM_OBJECT         ? ::operator new(size, std::nothrow)
-                                                : malloc(size ? size : 1);
+    void* ptr = size > kMaxBlock        ? nullptr
+                : mode == D9_MEM_OBJECT ? ::operator new(size, std::nothrow)
+                                        : malloc(size ? size : 1);
     if (!ptr) OutOfMemory();
     // The common path carries no lock object, as it would never take it.
     if (IsProcessSingleThreaded())
@@ -385,10 +389,19 @@ void D9_MemDone()
 d9MemCounters D9_MemCounters()
 {
     const d9MemCount& c = g_count;
-    return d9MemCounters{c.total,     c.peak,      c.bytes[D9_MEM_BUFFER], c.bytes[D9_MEM_OBJECT], c.allocs[D9_MEM_BUFFER],
-                         c.releases[D9_MEM_BUFFER], c.allocs[D9_MEM_OBJECT], c.releases[D9_MEM_OBJECT]};
+    return d9MemCounters{c.total,
+                         c.peak,
+                         c.bytes[D9_MEM_BUFFER],
+                         c.bytes[D9_MEM_OBJECT],
+                         c.allocs[D9_MEM_BUFFER],
+                         c.releases[D9_MEM_BUFFER],
+                         c.allocs[D9_MEM_OBJECT],
+                         c.releases[D9_MEM_OBJECT]};
 }
-int D9_MemBlockCount() { return g_registry.Count(); }
+int D9_MemBlockCount()
+{
+    return g_registry.Count();
+}
 
 void* D9_Malloc(size_t size, const char* file, int line, const char* function)
 {
@@ -418,10 +431,10 @@ void* D9_Realloc(void* ptr, size_t size, const char* file, int line, const char*
             if (old.mode != D9_MEM_BUFFER) LogMismatch(old, D9_MEM_BUFFER, file, line, function);
             g_registry.Remove(slot);
         }
-        fresh = size > kMaxBlock              ? nullptr
+        fresh = size > kMaxBlock            ? nullptr
                 : old.mode == D9_MEM_OBJECT ? Reallocate(ptr, old.size, size)
-                : ptr                     ? realloc(ptr, size ? size : 1)
-                                          : malloc(size ? size : 1);
+                : ptr                       ? realloc(ptr, size ? size : 1)
+                                            : malloc(size ? size : 1);
         if (!fresh) {
             // The old block stays allocated and registered.
             if (old.address) g_registry.Add(old.address, old.size, old.mode, old.file, old.line, old.function);
@@ -470,15 +483,15 @@ void D9_MemReport(int detailed)
         });
         D9_Log(D9_LOG_DBG, "There are %d memory blocks registered.\n", n);
         D9_Log(D9_LOG_DBG, "%s", g_dash);
-        D9_Log(D9_LOG_DBG, "%4s NEW %8s %8s %12s %20s %8s %40s %16s\n", "NO", "ADDR", "ID", "SIZE", "FUNC", "LINE", "FILE",
-               "CONTENT");
+        D9_Log(D9_LOG_DBG, "%4s NEW %8s %8s %12s %20s %8s %40s %16s\n", "NO", "ADDR", "ID", "SIZE", "FUNC", "LINE",
+               "FILE", "CONTENT");
         for (int i = 0; i < count; i++) {
             const D9_MemBlock& b = blocks[i];
             char preview[16];
             Preview(b, preview);
-            D9_Log(D9_LOG_DBG, "%4d  %c  %08llx %8x %12llu %20s %8d %40s %16s ", i + 1, b.mode == D9_MEM_OBJECT ? '*' : ' ',
-                   (unsigned long long)(uintptr_t)b.address, -1, (unsigned long long)b.size, b.function, b.line, b.file,
-                   preview);
+            D9_Log(D9_LOG_DBG, "%4d  %c  %08llx %8x %12llu %20s %8d %40s %16s ", i + 1,
+                   b.mode == D9_MEM_OBJECT ? '*' : ' ', (unsigned long long)(uintptr_t)b.address, -1,
+                   (unsigned long long)b.size, b.function, b.line, b.file, preview);
             D9_Log(D9_LOG_DBG, "\n");
         }
         free(blocks);

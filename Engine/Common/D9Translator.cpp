@@ -64,7 +64,10 @@ void Translator(unsigned int code, EXCEPTION_POINTERS* info)
 
 } // namespace
 
-void D9_TranslatorInstall() { g_previous = _set_se_translator(Translator); }
+void D9_TranslatorInstall()
+{
+    g_previous = _set_se_translator(Translator);
+}
 
 void D9_TranslatorRestore()
 {

@@ -15,7 +15,10 @@ char* sstrdup(const char* text)
     return copy;
 }
 
-cStr::cStr() : m_data(nullptr), m_size(0) { Alloc(); }
+cStr::cStr() : m_data(nullptr), m_size(0)
+{
+    Alloc();
+}
 
 cStr::~cStr()
 {

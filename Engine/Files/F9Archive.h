@@ -42,7 +42,7 @@ public:
     // Closes and deletes a member file: 0, or -1 (the file stays) on failure.
     virtual int FileClose(f9File* file);
     virtual int FileCount();
-    virtual int FileFind(const char* name); // member index, or -1
+    virtual int FileFind(const char* name);     // member index, or -1
     virtual const char* FileGetName(int index); // null outside the members
     virtual uint32_t FileGetSize(int index);    // 0 outside the members
 

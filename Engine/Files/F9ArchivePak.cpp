@@ -13,7 +13,7 @@
 
 namespace {
 
-const f9ArchiveGuards kGuards = {"f9ArchivePak::Open", "f9ArchivePak::Close", "f9ArchivePak::FileOpen",
+const f9ArchiveGuards kGuards = {"f9ArchivePak::Open",      "f9ArchivePak::Close",    "f9ArchivePak::FileOpen",
                                  "f9ArchivePak::FileClose", "f9ArchivePak::FileFind", "f9ArchivePak::ReadFAT"};
 
 } // namespace

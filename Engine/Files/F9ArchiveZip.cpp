@@ -9,7 +9,7 @@
 
 namespace {
 
-const f9ArchiveGuards kGuards = {"f9ArchiveZip::Open", "f9ArchiveZip::Close", "f9ArchiveZip::FileOpen",
+const f9ArchiveGuards kGuards = {"f9ArchiveZip::Open",      "f9ArchiveZip::Close",    "f9ArchiveZip::FileOpen",
                                  "f9ArchiveZip::FileClose", "f9ArchiveZip::FileFind", "f9ArchiveZip::ReadFAT"};
 
 } // namespace

@@ -34,14 +34,14 @@ public:
     f9File(const f9File&) = delete;
     f9File& operator=(const f9File&) = delete;
 
-    virtual int Open(const char* name, int mode);              // 0, or -1 on failure
-    virtual int Close();                                       // 0, or -1 (also when not open)
-    virtual int64_t Read(void* buffer, int64_t count);         // bytes read
-    virtual int64_t Write(const void* buffer, int64_t count);  // bytes written
-    virtual int Seek(int64_t offset, int origin);              // 0, or -1 on failure
-    virtual int64_t Tell();                                    // position, -1 when not open
-    virtual int64_t Size();                                    // size, -1 when not open or unknown
-    virtual int Eof();                                         // non-zero at the end, else 0
+    virtual int Open(const char* name, int mode);             // 0, or -1 on failure
+    virtual int Close();                                      // 0, or -1 (also when not open)
+    virtual int64_t Read(void* buffer, int64_t count);        // bytes read
+    virtual int64_t Write(const void* buffer, int64_t count); // bytes written
+    virtual int Seek(int64_t offset, int origin);             // 0, or -1 on failure
+    virtual int64_t Tell();                                   // position, -1 when not open
+    virtual int64_t Size();                                   // size, -1 when not open or unknown
+    virtual int Eof();                                        // non-zero at the end, else 0
 
     int m_type = 0;
     int m_mode = 0;

@@ -18,10 +18,14 @@ bool ParseHex(const char*& p, uint64_t& value)
     for (; *p != '#'; p++, digits++) {
         char c = *p;
         int digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else return false;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return false;
         if (digits == 16) return false;
         value = value << 4 | (uint64_t)digit;
     }

@@ -165,8 +165,10 @@ int64_t f9FileZip::Inflate(uint8_t* buffer, int64_t count)
         m_stream.avail_out = (uInt)slice;
         int result = inflate(&m_stream, Z_SYNC_FLUSH);
         produced += slice - m_stream.avail_out;
-        if (result == Z_STREAM_END) m_finished = true;
-        else if (result != Z_OK) m_damaged = true;
+        if (result == Z_STREAM_END)
+            m_finished = true;
+        else if (result != Z_OK)
+            m_damaged = true;
     }
     return produced;
 }

@@ -51,8 +51,8 @@ public:
 
 extern f9Files* f9_files;
 
-int F9_Init();   // 1; makes the manager unless it exists
-void F9_Done();  // closes every archive and deletes the manager
+int F9_Init();  // 1; makes the manager unless it exists
+void F9_Done(); // closes every archive and deletes the manager
 void F9_ResourcesOpen();
 void F9_ResourcesClose();
 

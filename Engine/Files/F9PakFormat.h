@@ -14,16 +14,16 @@
 
 #define F9_PAK_MAGIC 0x024B4150 // "PAK" and 2
 #define F9_PAK_HEADERSIZE 28
-#define F9_PAK_ENTRYSIZE 16     // the four numbers before an entry's name
-#define F9_PAK_COMPRESSED 1     // entry flag: the data is a zlib stream
+#define F9_PAK_ENTRYSIZE 16 // the four numbers before an entry's name
+#define F9_PAK_COMPRESSED 1 // entry flag: the data is a zlib stream
 
 struct f9PakHeader {
     uint32_t m_magic = F9_PAK_MAGIC;
-    uint32_t m_fatfiles = 0;                // members; 0 for an empty archive
-    uint32_t m_fatofs = F9_PAK_HEADERSIZE;  // where the stored FAT starts
-    uint32_t m_fatsizec = 0;                // stored FAT length
-    uint32_t m_fatsize = 0;                 // inflated FAT length
-    uint32_t m_fatsum = 0;                  // byte sum of the unscrambled stored FAT
+    uint32_t m_fatfiles = 0;               // members; 0 for an empty archive
+    uint32_t m_fatofs = F9_PAK_HEADERSIZE; // where the stored FAT starts
+    uint32_t m_fatsizec = 0;               // stored FAT length
+    uint32_t m_fatsize = 0;                // inflated FAT length
+    uint32_t m_fatsum = 0;                 // byte sum of the unscrambled stored FAT
     uint32_t m_reserved = 0;
 };
 

@@ -83,7 +83,8 @@ int f9PakWriter::Finish(const char* password)
         bool ok = true;
         if (header.m_fatfiles) {
             uint64_t fatsize = 0;
-            for (int i = 0; i < m_entries.Size(); i++) fatsize += F9_PAK_ENTRYSIZE + 1 + (uint64_t)m_entries.Get(i)->m_name.Length();
+            for (int i = 0; i < m_entries.Size(); i++)
+                fatsize += F9_PAK_ENTRYSIZE + 1 + (uint64_t)m_entries.Get(i)->m_name.Length();
             uint8_t* fat = (uint8_t*)D9_Malloc(fatsize, __FILE__, __LINE__, "f9PakWriter::Finish");
             uint8_t* p = fat;
             for (int i = 0; i < m_entries.Size(); i++) {
@@ -108,8 +109,8 @@ int f9PakWriter::Finish(const char* password)
             }
             if (z) D9_Free(z, __FILE__, __LINE__, "f9PakWriter::Finish");
         }
-        const uint32_t fields[7] = {header.m_magic, header.m_fatfiles, header.m_fatofs, header.m_fatsizec,
-                                    header.m_fatsize, header.m_fatsum, header.m_reserved};
+        const uint32_t fields[7] = {header.m_magic,   header.m_fatfiles, header.m_fatofs,  header.m_fatsizec,
+                                    header.m_fatsize, header.m_fatsum,   header.m_reserved};
         uint8_t bytes[F9_PAK_HEADERSIZE];
         for (int i = 0; i < 7; i++) f9_put32(bytes + 4 * i, fields[i]);
         ok = ok && m_disk.Seek(0, 0) == 0 && m_disk.Write(bytes, sizeof(bytes)) == (int64_t)sizeof(bytes);

@@ -117,7 +117,10 @@ int gs_compilebuffer(gsVM* vm, const char* buffer, int size, const char* file)
                     [&] { return CompileBuffer("gs_compilebuffer", vm, buffer, size, file, nullptr); });
 }
 
-int gs_compilefile(gsVM* vm, const char* path) { return Load("gs_compilefile", vm, path, true, gs_compilebuffer); }
+int gs_compilefile(gsVM* vm, const char* path)
+{
+    return Load("gs_compilefile", vm, path, true, gs_compilebuffer);
+}
 
 int gs_compilestring(gsVM* vm, const char* text)
 {
@@ -138,9 +141,15 @@ int gs_dobuffer(gsVM* vm, const char* buffer, int size, const char* file)
     });
 }
 
-int gs_dofile(gsVM* vm, const char* path) { return Load("gs_dofile", vm, path, true, gs_dobuffer); }
+int gs_dofile(gsVM* vm, const char* path)
+{
+    return Load("gs_dofile", vm, path, true, gs_dobuffer);
+}
 
-int gs_dostring(gsVM* vm, const char* text) { return Load("gs_dostring", vm, text, false, gs_dobuffer); }
+int gs_dostring(gsVM* vm, const char* text)
+{
+    return Load("gs_dostring", vm, text, false, gs_dobuffer);
+}
 
 int gs_runfn(gsVM* vm, int f, int n)
 {

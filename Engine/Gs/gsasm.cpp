@@ -44,7 +44,10 @@ bool Rereserve(int64_t old, int64_t fresh)
 
 // The bytes of a table array of n elements: the elements and the header
 // record before them, which holds the array's reference slot.
-int64_t ArrayBytes(int64_t n) { return (n + 1) * (int64_t)sizeof(gsObj); }
+int64_t ArrayBytes(int64_t n)
+{
+    return (n + 1) * (int64_t)sizeof(gsObj);
+}
 
 // A zeroed array of n elements without a reference slot yet, or null when
 // refused. o[-1] is the header.
@@ -56,7 +59,10 @@ gsObj* AllocArray(int n, const char* function)
     return rec + 1;
 }
 
-void Register(gsObj* o, int n) { o[-1].i = gso_slotnew(o, n); }
+void Register(gsObj* o, int n)
+{
+    o[-1].i = gso_slotnew(o, n);
+}
 
 gsObj* NewArray(int n, const char* function)
 {
@@ -130,7 +136,10 @@ void SetResume(gsObj* o, const Resume& r)
     o[-1].size = r.next;
 }
 
-Resume GetResume(const gsObj* o) { return Resume{o[-1].o, o[-1].type, o[-1].size}; }
+Resume GetResume(const gsObj* o)
+{
+    return Resume{o[-1].o, o[-1].type, o[-1].size};
+}
 
 // Destroys a table's array and everything below it without recursion and
 // without allocating: each nested array's header, free once its slot is
@@ -218,7 +227,10 @@ bool gs_memrefused = false;
 gsSlot* gs_slots = nullptr;
 uint32_t gs_slotcount = 0;
 
-int64_t gso_memused() { return g_used; }
+int64_t gso_memused()
+{
+    return g_used;
+}
 
 int64_t gso_memceiling(int64_t bytes)
 {
@@ -262,7 +274,6 @@ void gso_slotmove(int32_t slot, gsObj* base, int32_t count)
     if ((uint32_t)slot >= gs_slotcount || gs_slots[slot].stamp == 0) return;
     gs_slots[slot] = gsSlot{base, count, NextStamp()};
 }
-
 
 const char* gs_nameop(int32_t op)
 {

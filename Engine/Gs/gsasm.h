@@ -25,7 +25,8 @@ struct gsPlace {
 struct gsObj {
     // The pointer comes first so that a value-initialised record ({}) has the
     // whole payload zeroed, not just its low 32 bits.
-    union {
+    union
+    {
         void* p;
         int32_t i;
         float f;
@@ -155,7 +156,10 @@ inline gsObj gso_slotref(int32_t slot, int32_t index)
 }
 // A reference to element i of the table a, which must have an array; the
 // array's header record holds its slot.
-inline gsObj gso_elemref(const gsObj* a, int32_t i) { return gso_slotref(a->o[-1].i, i); }
+inline gsObj gso_elemref(const gsObj* a, int32_t i)
+{
+    return gso_slotref(a->o[-1].i, i);
+}
 
 // The record a reference designates: null for a null reference and for a
 // stale one.

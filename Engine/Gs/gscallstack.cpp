@@ -22,7 +22,10 @@ gsLevel Level(const gsVM* vm, int k)
     return {c.fn, c.pc, c.sb, c.sp};
 }
 
-bool Reportable(const gsVM* vm) { return vm && vm->m_env && vm->m_fn != -1; }
+bool Reportable(const gsVM* vm)
+{
+    return vm && vm->m_env && vm->m_fn != -1;
+}
 
 } // namespace
 

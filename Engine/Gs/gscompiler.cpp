@@ -33,8 +33,7 @@ gsCompiler::gsCompiler(gsIncludeFn include)
     : m_mode(GSC_NONE), m_fn(-1), m_include(include), m_vm(nullptr), m_env(nullptr), m_file(nullptr), m_line(0),
       m_abort(false), m_codecap(0), m_strcap(0), m_linecap(0), m_sym(nullptr), m_symcnt(0), m_symcap(0),
       m_goto(nullptr), m_gotocnt(0), m_gotocap(0)
-{
-}
+{}
 
 gsCompiler::~gsCompiler()
 {
@@ -164,8 +163,7 @@ int gsCompiler::CompileDir(gsNode* node)
         return defined == (node->m_type == GSNODE_IFDEF) ? CompileDir(node->m_child[0]) : 0;
     }
     case GSNODE_INCLUDE: {
-        if (m_vm->m_includedepth >= kMaxIncludeDepth)
-            return Fail(gsErr::FILEERROR, kMaxIncludeDepth, 0, node->m_str);
+        if (m_vm->m_includedepth >= kMaxIncludeDepth) return Fail(gsErr::FILEERROR, kMaxIncludeDepth, 0, node->m_str);
         m_vm->m_includedepth++;
         int err = m_include(m_vm, node->m_str);
         m_vm->m_includedepth--;
@@ -525,7 +523,10 @@ int gsCompiler::Code(int32_t op, int32_t operand)
     return index;
 }
 
-void gsCompiler::Patch(int index, int32_t target) { m_env->GetFn(m_fn)->m_code[index].operand = target; }
+void gsCompiler::Patch(int index, int32_t target)
+{
+    m_env->GetFn(m_fn)->m_code[index].operand = target;
+}
 
 void gsCompiler::LineInfo(int line, int index)
 {

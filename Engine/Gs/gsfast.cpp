@@ -12,7 +12,10 @@ bool IsBinary(int op)
     return (op >= gsOp::ADD && op <= gsOp::MOD) || (op >= gsOp::AND && op <= gsOp::CPGE);
 }
 
-bool IsCompare(int op) { return op >= gsOp::CPE && op <= gsOp::CPGE; }
+bool IsCompare(int op)
+{
+    return op >= gsOp::CPE && op <= gsOp::CPGE;
+}
 
 // Matches the opcodes of a pattern at code[k]; -1 in the pattern matches any
 // binary operator, -2 a comparison, -3 JZ or JNZ, -4 INC or DEC.

@@ -10,7 +10,8 @@
 // terminated. The text lives in the lexer's copy of the source and is valid
 // until the lexer is released.
 struct gsToken {
-    union {
+    union
+    {
         int32_t i;
         float f;
         const char* s;

@@ -56,10 +56,22 @@ int gsSource(gsVM* vm, const char* name)
     });
 }
 
-int gsCompileFile(gsVM* vm) { return gsSource<gs_compilefile>(vm, "gsCompileFile"); }
-int gsCompileString(gsVM* vm) { return gsSource<gs_compilestring>(vm, "gsCompileString"); }
-int gsDoFile(gsVM* vm) { return gsSource<gs_dofile>(vm, "gsDoFile"); }
-int gsDoString(gsVM* vm) { return gsSource<gs_dostring>(vm, "gsDoString"); }
+int gsCompileFile(gsVM* vm)
+{
+    return gsSource<gs_compilefile>(vm, "gsCompileFile");
+}
+int gsCompileString(gsVM* vm)
+{
+    return gsSource<gs_compilestring>(vm, "gsCompileString");
+}
+int gsDoFile(gsVM* vm)
+{
+    return gsSource<gs_dofile>(vm, "gsDoFile");
+}
+int gsDoString(gsVM* vm)
+{
+    return gsSource<gs_dostring>(vm, "gsDoString");
+}
 
 void PrintArgs(gsVM* vm)
 {
@@ -97,8 +109,7 @@ int gsScanln(gsVM* vm)
             line[--n] = 0;
         } else if (n == sizeof(line) - 1) {
             int c;
-            while ((c = fgetc(stdin)) != EOF && c != '\n') {
-            }
+            while ((c = fgetc(stdin)) != EOF && c != '\n') {}
         }
         if (n && line[n - 1] == '\r') line[--n] = 0;
         gs_pushstr(vm, line);
@@ -189,8 +200,14 @@ int TabEdit(gsVM* vm, const char* name)
     });
 }
 
-int gsTabDel(gsVM* vm) { return TabEdit<gso_tabdel, 0>(vm, "gsTabDel"); }
-int gsTabIns(gsVM* vm) { return TabEdit<gso_tabins, 1>(vm, "gsTabIns"); }
+int gsTabDel(gsVM* vm)
+{
+    return TabEdit<gso_tabdel, 0>(vm, "gsTabDel");
+}
+int gsTabIns(gsVM* vm)
+{
+    return TabEdit<gso_tabins, 1>(vm, "gsTabIns");
+}
 
 int gsTabAdd(gsVM* vm)
 {
@@ -258,8 +275,14 @@ int Scan(gsVM* vm, const char* name, bool inset)
     });
 }
 
-int gsStrChr(gsVM* vm) { return Scan(vm, "gsStrChr", true); }
-int gsStrSkip(gsVM* vm) { return Scan(vm, "gsStrSkip", false); }
+int gsStrChr(gsVM* vm)
+{
+    return Scan(vm, "gsStrChr", true);
+}
+int gsStrSkip(gsVM* vm)
+{
+    return Scan(vm, "gsStrSkip", false);
+}
 
 int CaseCopy(gsVM* vm, const char* name, char from, char to)
 {
@@ -279,8 +302,14 @@ int CaseCopy(gsVM* vm, const char* name, char from, char to)
     });
 }
 
-int gsStrLwr(gsVM* vm) { return CaseCopy(vm, "gsStrLwr", 'A', 'a'); }
-int gsStrUpr(gsVM* vm) { return CaseCopy(vm, "gsStrUpr", 'a', 'A'); }
+int gsStrLwr(gsVM* vm)
+{
+    return CaseCopy(vm, "gsStrLwr", 'A', 'a');
+}
+int gsStrUpr(gsVM* vm)
+{
+    return CaseCopy(vm, "gsStrUpr", 'a', 'A');
+}
 
 int gsStrSub(gsVM* vm)
 {
@@ -442,20 +471,45 @@ int gsSRand(gsVM* vm)
 }
 
 const gsNativeEntry kFunctions[] = {
-    {"gs_error", gsError},         {"gs_debug", gsDebug},         {"gs_compilefile", gsCompileFile},
-    {"gs_compilestring", gsCompileString}, {"gs_dofile", gsDoFile}, {"gs_dostring", gsDoString},
-    {"print", gsPrint},            {"println", gsPrintln},        {"scanln", gsScanln},
-    {"getch", gsGetch},            {"gs_gid", gsGid},             {"gs_fid", gsFid},
-    {"gs_gidname", gsGidName},     {"gs_fidname", gsFidName},     {"tabsize", gsTabSize},
-    {"tabresize", gsTabResize},    {"tabdel", gsTabDel},          {"tabins", gsTabIns},
-    {"tabadd", gsTabAdd},          {"strempty", gsStrEmpty},      {"strlen", gsStrLen},
-    {"strpos", gsStrPos},          {"strchr", gsStrChr},          {"strskip", gsStrSkip},
-    {"strlwr", gsStrLwr},          {"strupr", gsStrUpr},          {"strsub", gsStrSub},
-    {"strtrim", gsStrTrim},        {"strexplode", gsStrExplode},  {"strimplode", gsStrImplode},
-    {"gs_time", gsTime},           {"gs_rand", gsRand},           {"gs_frand", gsFRand},
+    {"gs_error", gsError},
+    {"gs_debug", gsDebug},
+    {"gs_compilefile", gsCompileFile},
+    {"gs_compilestring", gsCompileString},
+    {"gs_dofile", gsDoFile},
+    {"gs_dostring", gsDoString},
+    {"print", gsPrint},
+    {"println", gsPrintln},
+    {"scanln", gsScanln},
+    {"getch", gsGetch},
+    {"gs_gid", gsGid},
+    {"gs_fid", gsFid},
+    {"gs_gidname", gsGidName},
+    {"gs_fidname", gsFidName},
+    {"tabsize", gsTabSize},
+    {"tabresize", gsTabResize},
+    {"tabdel", gsTabDel},
+    {"tabins", gsTabIns},
+    {"tabadd", gsTabAdd},
+    {"strempty", gsStrEmpty},
+    {"strlen", gsStrLen},
+    {"strpos", gsStrPos},
+    {"strchr", gsStrChr},
+    {"strskip", gsStrSkip},
+    {"strlwr", gsStrLwr},
+    {"strupr", gsStrUpr},
+    {"strsub", gsStrSub},
+    {"strtrim", gsStrTrim},
+    {"strexplode", gsStrExplode},
+    {"strimplode", gsStrImplode},
+    {"gs_time", gsTime},
+    {"gs_rand", gsRand},
+    {"gs_frand", gsFRand},
     {"gs_srand", gsSRand},
 };
 
 } // namespace
 
-void gslib_default(gsVM* vm) { gs_reglib(vm, "gslib_default", kFunctions); }
+void gslib_default(gsVM* vm)
+{
+    gs_reglib(vm, "gslib_default", kFunctions);
+}

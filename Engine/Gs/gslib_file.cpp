@@ -118,8 +118,14 @@ int WriteValue(gsVM* vm, const char* name, int type)
     });
 }
 
-int gsFileWriteInt(gsVM* vm) { return WriteValue(vm, "gsFileWriteInt", GS_INT); }
-int gsFileWriteFloat(gsVM* vm) { return WriteValue(vm, "gsFileWriteFloat", GS_FLT); }
+int gsFileWriteInt(gsVM* vm)
+{
+    return WriteValue(vm, "gsFileWriteInt", GS_INT);
+}
+int gsFileWriteFloat(gsVM* vm)
+{
+    return WriteValue(vm, "gsFileWriteFloat", GS_FLT);
+}
 
 // The text's characters, then always CR LF; the result looks at the text only.
 int gsFileWriteText(gsVM* vm)
@@ -187,8 +193,14 @@ int ReadValue(gsVM* vm, const char* name, int type)
     });
 }
 
-int gsFileReadInt(gsVM* vm) { return ReadValue(vm, "gsFileReadInt", GS_INT); }
-int gsFileReadFloat(gsVM* vm) { return ReadValue(vm, "gsFileReadFloat", GS_FLT); }
+int gsFileReadInt(gsVM* vm)
+{
+    return ReadValue(vm, "gsFileReadInt", GS_INT);
+}
+int gsFileReadFloat(gsVM* vm)
+{
+    return ReadValue(vm, "gsFileReadFloat", GS_FLT);
+}
 
 // One line, byte by byte up to a line feed or the end of the file; the line
 // feed is dropped and so is one carriage return right before the end. A line
@@ -477,17 +489,28 @@ int gsIniSetStr(gsVM* vm)
 }
 
 const gsNativeEntry kFunctions[] = {
-    {"gs_fileopen", gsFileOpen},           {"gs_fileseek", gsFileSeek},
-    {"gs_filetell", gsFileTell},           {"gs_filewriteint", gsFileWriteInt},
-    {"gs_filewritefloat", gsFileWriteFloat}, {"gs_filewritetext", gsFileWriteText},
-    {"gs_filewritedata", gsFileWriteData}, {"gs_filereadint", gsFileReadInt},
-    {"gs_filereadfloat", gsFileReadFloat}, {"gs_filereadtext", gsFileReadText},
-    {"gs_filereaddata", gsFileReadData},   {"gs_fileclose", gsFileClose},
-    {"gs_fileinfo", gsFileInfo},           {"gs_filedelete", gsFileDelete},
-    {"gs_filefind", gsFileFind},           {"gs_directoryget", gsDirectoryGet},
-    {"gs_directoryset", gsDirectorySet},   {"gs_directorycreate", gsDirectoryCreate},
-    {"gs_directorydelete", gsDirectoryDelete}, {"gs_inigetint", gsIniGetInt},
-    {"gs_inigetstr", gsIniGetStr},         {"gs_inisetint", gsIniSetInt},
+    {"gs_fileopen", gsFileOpen},
+    {"gs_fileseek", gsFileSeek},
+    {"gs_filetell", gsFileTell},
+    {"gs_filewriteint", gsFileWriteInt},
+    {"gs_filewritefloat", gsFileWriteFloat},
+    {"gs_filewritetext", gsFileWriteText},
+    {"gs_filewritedata", gsFileWriteData},
+    {"gs_filereadint", gsFileReadInt},
+    {"gs_filereadfloat", gsFileReadFloat},
+    {"gs_filereadtext", gsFileReadText},
+    {"gs_filereaddata", gsFileReadData},
+    {"gs_fileclose", gsFileClose},
+    {"gs_fileinfo", gsFileInfo},
+    {"gs_filedelete", gsFileDelete},
+    {"gs_filefind", gsFileFind},
+    {"gs_directoryget", gsDirectoryGet},
+    {"gs_directoryset", gsDirectorySet},
+    {"gs_directorycreate", gsDirectoryCreate},
+    {"gs_directorydelete", gsDirectoryDelete},
+    {"gs_inigetint", gsIniGetInt},
+    {"gs_inigetstr", gsIniGetStr},
+    {"gs_inisetint", gsIniSetInt},
     {"gs_inisetstr", gsIniSetStr},
 };
 static_assert(sizeof(kFunctions) / sizeof(kFunctions[0]) == 23, "the file library has 23 functions");
@@ -502,4 +525,7 @@ void gslib_filedone(gsVM* vm)
     });
 }
 
-void gslib_file(gsVM* vm) { gs_reglib(vm, "gslib_file", kFunctions); }
+void gslib_file(gsVM* vm)
+{
+    gs_reglib(vm, "gslib_file", kFunctions);
+}

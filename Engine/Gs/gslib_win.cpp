@@ -97,23 +97,40 @@ int gsMessageBeep(gsVM* vm)
     });
 }
 
-#define GS_WINCONST(name) {#name, (int)name}
+#define GS_WINCONST(name) \
+    {                     \
+#name, (int)name  \
+    }
 const gsConstEntry kConstants[] = {
-    GS_WINCONST(MB_ABORTRETRYIGNORE), GS_WINCONST(MB_OK),           GS_WINCONST(MB_OKCANCEL),
-    GS_WINCONST(MB_RETRYCANCEL),      GS_WINCONST(MB_YESNO),        GS_WINCONST(MB_YESNOCANCEL),
-    GS_WINCONST(MB_ICONEXCLAMATION),  GS_WINCONST(MB_ICONQUESTION), GS_WINCONST(MB_ICONERROR),
-    GS_WINCONST(MB_SYSTEMMODAL),      GS_WINCONST(IDABORT),         GS_WINCONST(IDCANCEL),
-    GS_WINCONST(IDIGNORE),            GS_WINCONST(IDNO),            GS_WINCONST(IDOK),
-    GS_WINCONST(IDRETRY),             GS_WINCONST(IDYES),
+    GS_WINCONST(MB_ABORTRETRYIGNORE),
+    GS_WINCONST(MB_OK),
+    GS_WINCONST(MB_OKCANCEL),
+    GS_WINCONST(MB_RETRYCANCEL),
+    GS_WINCONST(MB_YESNO),
+    GS_WINCONST(MB_YESNOCANCEL),
+    GS_WINCONST(MB_ICONEXCLAMATION),
+    GS_WINCONST(MB_ICONQUESTION),
+    GS_WINCONST(MB_ICONERROR),
+    GS_WINCONST(MB_SYSTEMMODAL),
+    GS_WINCONST(IDABORT),
+    GS_WINCONST(IDCANCEL),
+    GS_WINCONST(IDIGNORE),
+    GS_WINCONST(IDNO),
+    GS_WINCONST(IDOK),
+    GS_WINCONST(IDRETRY),
+    GS_WINCONST(IDYES),
 };
 #undef GS_WINCONST
 static_assert(sizeof(kConstants) / sizeof(kConstants[0]) == 17, "the Windows library has 17 constants");
 
 const gsNativeEntry kFunctions[] = {
-    {"gs_shell", gsShell},         {"gs_launch", gsLaunch},         {"gs_commandline", gsCommandLine},
+    {"gs_shell", gsShell},           {"gs_launch", gsLaunch},           {"gs_commandline", gsCommandLine},
     {"gs_messagebox", gsMessageBox}, {"gs_messagebeep", gsMessageBeep},
 };
 
 } // namespace
 
-void gslib_win(gsVM* vm) { gs_reglib(vm, "gslib_win", kConstants, kFunctions); }
+void gslib_win(gsVM* vm)
+{
+    gs_reglib(vm, "gslib_win", kConstants, kFunctions);
+}

@@ -7,7 +7,10 @@
 #include "Engine/Gs/gsutil.h"
 #include "Engine/Gs/gsvm.h"
 
-int gs_params(gsVM* vm) { return vm->m_sp - vm->m_sb; }
+int gs_params(gsVM* vm)
+{
+    return vm->m_sp - vm->m_sb;
+}
 
 gsObj gs_param(gsVM* vm, int i)
 {
@@ -18,11 +21,26 @@ gsObj gs_param(gsVM* vm, int i)
     return vm->m_s[vm->m_sb + i];
 }
 
-int gs_paramtype(gsVM* vm, int i) { return gs_param(vm, i).type; }
-int gs_isint(gsVM* vm, int i) { return gs_paramtype(vm, i) == GS_INT; }
-int gs_isstr(gsVM* vm, int i) { return gs_paramtype(vm, i) == GS_STR; }
-int gs_isref(gsVM* vm, int i) { return gs_paramtype(vm, i) == GS_REF; }
-int gs_isptr(gsVM* vm, int i) { return gs_paramtype(vm, i) == GS_PTR; }
+int gs_paramtype(gsVM* vm, int i)
+{
+    return gs_param(vm, i).type;
+}
+int gs_isint(gsVM* vm, int i)
+{
+    return gs_paramtype(vm, i) == GS_INT;
+}
+int gs_isstr(gsVM* vm, int i)
+{
+    return gs_paramtype(vm, i) == GS_STR;
+}
+int gs_isref(gsVM* vm, int i)
+{
+    return gs_paramtype(vm, i) == GS_REF;
+}
+int gs_isptr(gsVM* vm, int i)
+{
+    return gs_paramtype(vm, i) == GS_PTR;
+}
 
 int gs_toint(gsVM* vm, int i)
 {
@@ -68,7 +86,10 @@ int gs_ckparamsmin(gsVM* vm, int n)
     return 0;
 }
 
-void gs_pushint(gsVM* vm, int v) { vm->Push(gso_int(v)); }
+void gs_pushint(gsVM* vm, int v)
+{
+    vm->Push(gso_int(v));
+}
 
 void gs_pushstr(gsVM* vm, const char* s)
 {
@@ -77,7 +98,10 @@ void gs_pushstr(gsVM* vm, const char* s)
     vm->Push(copy);
 }
 
-void gs_pushptr(gsVM* vm, void* p) { vm->Push(gso_ptr(p)); }
+void gs_pushptr(gsVM* vm, void* p)
+{
+    vm->Push(gso_ptr(p));
+}
 
 void gs_pushtab(gsVM* vm)
 {
@@ -129,9 +153,15 @@ bool gs_args(gsVM* vm, std::initializer_list<int> types)
     return true;
 }
 
-bool gs_argopt(gsVM* vm, int i, int type) { return gs_params(vm) > i && gs_cktype(vm, i, type); }
+bool gs_argopt(gsVM* vm, int i, int type)
+{
+    return gs_params(vm) > i && gs_cktype(vm, i, type);
+}
 
-const char* gs_argoptstr(gsVM* vm, int i) { return gs_argopt(vm, i, GS_STR) ? gs_tostr(vm, i) : nullptr; }
+const char* gs_argoptstr(gsVM* vm, int i)
+{
+    return gs_argopt(vm, i, GS_STR) ? gs_tostr(vm, i) : nullptr;
+}
 
 bool gs_argint(gsVM* vm, int i, int& value)
 {
@@ -153,7 +183,10 @@ bool gs_argstr(gsVM* vm, int i, const char*& text)
     return true;
 }
 
-gsObj* gs_argref(gsVM* vm, int i, int type) { return gs_ckreftype(vm, i, type) ? gs_toref(vm, i) : nullptr; }
+gsObj* gs_argref(gsVM* vm, int i, int type)
+{
+    return gs_ckreftype(vm, i, type) ? gs_toref(vm, i) : nullptr;
+}
 
 void gs_pushbytes(gsVM* vm, const char* text, int n)
 {
@@ -166,8 +199,7 @@ void gs_pushbytes(gsVM* vm, const char* text, int n)
     vm->Push(s);
 }
 
-void gs_reglib(gsVM* vm, const char* name, const gsConstEntry* consts, int nconsts, const gsNativeEntry* fns,
-               int nfns)
+void gs_reglib(gsVM* vm, const char* name, const gsConstEntry* consts, int nconsts, const gsNativeEntry* fns, int nfns)
 {
     D9_Guard(name, [&] {
         for (int k = 0; k < nconsts; k++) gs_regint(vm, consts[k].name, consts[k].value);

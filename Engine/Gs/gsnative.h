@@ -72,8 +72,7 @@ struct gsConstEntry {
     const char* name;
     int value;
 };
-void gs_reglib(gsVM* vm, const char* name, const gsConstEntry* consts, int nconsts, const gsNativeEntry* fns,
-               int nfns);
+void gs_reglib(gsVM* vm, const char* name, const gsConstEntry* consts, int nconsts, const gsNativeEntry* fns, int nfns);
 template <size_t F>
 void gs_reglib(gsVM* vm, const char* name, const gsNativeEntry (&fns)[F])
 {

@@ -13,15 +13,15 @@
 enum : int32_t {
     GSNODE_NONE = 0, // never built; ignored wherever met
     GSNODE_ABORT = 1,
-    GSNODE_ASG = 2,      // op SET; child1 var, child2 expr
-    GSNODE_ASGSTEP = 3,  // op INC or DEC; child1 var
-    GSNODE_ASGOP = 4,    // op ADD ... SHL; child1 var, child2 expr
-    GSNODE_ASGIDX = 5,   // op SETI; child1 var, child2 index, child3 value
-    GSNODE_BLOCK = 6,    // child1 statement list (may be null)
+    GSNODE_ASG = 2,     // op SET; child1 var, child2 expr
+    GSNODE_ASGSTEP = 3, // op INC or DEC; child1 var
+    GSNODE_ASGOP = 4,   // op ADD ... SHL; child1 var, child2 expr
+    GSNODE_ASGIDX = 5,  // op SETI; child1 var, child2 index, child3 value
+    GSNODE_BLOCK = 6,   // child1 statement list (may be null)
     GSNODE_BREAK = 7,
-    GSNODE_CALL = 8,     // str name; child1 argument list (may be null)
-    GSNODE_CAST = 9,     // op type 1-6; child1 expr; str format or null
-    GSNODE_OPCODE = 10,  // op POP, STOP or BREAKPOINT
+    GSNODE_CALL = 8,    // str name; child1 argument list (may be null)
+    GSNODE_CAST = 9,    // op type 1-6; child1 expr; str format or null
+    GSNODE_OPCODE = 10, // op POP, STOP or BREAKPOINT
     GSNODE_CONTINUE = 11,
     GSNODE_DECVAR = 12,  // op 0 (var) or type 1-6; child1 GSNODE_IDD list
     GSNODE_DECFN = 13,   // str name (null for `func a, b`); child1 parameters or names; child2 body
@@ -52,12 +52,11 @@ public:
     // Every constructor records the given source line, zeroes what it is not
     // given and pushes the node on the memory list. A text passed in is a
     // tracked buffer that the node now owns.
-    gsNode(int line, int32_t type, int32_t op, gsNode* child1, gsNode* child2 = nullptr,
-           gsNode* child3 = nullptr, gsNode* child4 = nullptr);
+    gsNode(int line, int32_t type, int32_t op, gsNode* child1, gsNode* child2 = nullptr, gsNode* child3 = nullptr,
+           gsNode* child4 = nullptr);
     gsNode(int line, int32_t type, int32_t op, int32_t value);
     gsNode(int line, float value); // a GSNODE_CONST of type GS_FLT
-    gsNode(int line, int32_t type, int32_t op, char* text, gsNode* child1 = nullptr,
-           gsNode* child2 = nullptr);
+    gsNode(int line, int32_t type, int32_t op, char* text, gsNode* child1 = nullptr, gsNode* child2 = nullptr);
     // Frees m_str unless its ownership was taken (the field set to null).
     // Neither children nor list neighbours are touched.
     virtual ~gsNode() noexcept(false);

@@ -326,9 +326,7 @@ void gsVM::OpLogic(int32_t op)
 {
     bool a, b, t;
     switch (op) {
-    case gsOp::NOT:
-        PopTruth(t);
-        return Push(gso_int(!t));
+    case gsOp::NOT: PopTruth(t); return Push(gso_int(!t));
     case gsOp::ANDAND:
         PopTruth(b);
         PopTruth(a);
@@ -490,8 +488,7 @@ inline __attribute__((always_inline)) bool gsVM::RunFast(const gsFast& f)
         gsObj &ref = s[sp - 3], &a = s[sp - 2], &b = s[sp - 1];
         if (a.type != GS_INT || b.type != GS_INT || ref.type != GS_REF) return false;
         gsObj* target = gso_target(&ref);
-        if (!target || (target->type != GS_INT && target->type != GS_NUL) || !gs_intop(f.c, a.i, b.i, r))
-            return false;
+        if (!target || (target->type != GS_INT && target->type != GS_NUL) || !gs_intop(f.c, a.i, b.i, r)) return false;
         *target = gso_int(r);
         m_sp = sp - 3;
         break;
@@ -501,8 +498,7 @@ inline __attribute__((always_inline)) bool gsVM::RunFast(const gsFast& f)
         gsObj &ref = s[sp - 2], &a = s[sp - 1];
         if (a.type != GS_INT || ref.type != GS_REF) return false;
         gsObj* target = gso_target(&ref);
-        if (!target || (target->type != GS_INT && target->type != GS_NUL) || !gs_intop(f.c, a.i, f.b, r))
-            return false;
+        if (!target || (target->type != GS_INT && target->type != GS_NUL) || !gs_intop(f.c, a.i, f.b, r)) return false;
         *target = gso_int(r);
         m_sp = sp - 2;
         break;
@@ -616,9 +612,9 @@ int gsVM::Run()
                 if (!PopRef(target, -1))
                     Push(gsObj{});
                 else
-                    Push(gso_int(in.op == gsOp::TYPEOF                                    ? target->type
+                    Push(gso_int(in.op == gsOp::TYPEOF                              ? target->type
                                  : target->type == GS_STR || target->type == GS_TAB ? target->size
-                                                                                     : 0));
+                                                                                    : 0));
                 break;
             }
             case gsOp::STOP: m_err = gsErr::STOPPED; break;

@@ -5,8 +5,14 @@
 #include "Engine/Common/D9Guard.h"
 #include "Engine/Common/D9Memory.h"
 
-int gs_strsize(const char* s) { return s ? (int)strlen(s) + 1 : 0; }
-int gs_strlen(const char* s) { return s ? (int)strlen(s) : 0; }
+int gs_strsize(const char* s)
+{
+    return s ? (int)strlen(s) + 1 : 0;
+}
+int gs_strlen(const char* s)
+{
+    return s ? (int)strlen(s) : 0;
+}
 
 char* gs_strcat(const char* a, const char* b)
 {
@@ -40,7 +46,10 @@ gsHash::gsHash()
     D9_Guard("gsHash::gsHash", [&] { memset(m_bucket, 0, sizeof(m_bucket)); });
 }
 
-gsHash::~gsHash() { Reset(); }
+gsHash::~gsHash()
+{
+    Reset();
+}
 
 int gsHash::Hash(const char* name)
 {

@@ -6,10 +6,9 @@
 
 gsVM::gsVM()
     : m_fn(-1), m_pc(0), m_sp(0), m_sb(0), m_ss(0), m_s(nullptr), m_cp(0), m_cb(0), m_cs(0), m_c(nullptr),
-      m_env(nullptr), m_err(0), m_debug(3), m_errhandler(GSErrHandler), m_budget(-1),
-      m_memlimit(kDefaultMemLimit), m_frame(-1), m_fuse(true), m_includedepth(0), m_tempcount(0)
-{
-}
+      m_env(nullptr), m_err(0), m_debug(3), m_errhandler(GSErrHandler), m_budget(-1), m_memlimit(kDefaultMemLimit),
+      m_frame(-1), m_fuse(true), m_includedepth(0), m_tempcount(0)
+{}
 
 void gsVM::Init(int n)
 {
@@ -37,8 +36,7 @@ void gsVM::Done()
 int gsVM::Recover()
 {
     return D9_Guard("gsVM::Recover", [&] {
-        while (Return()) {
-        }
+        while (Return()) {}
         // A nested run unwinds only to its own base; the outer frames stay.
         if (m_cb == 0) D9_ASSERT_AS(m_sp == 0 && m_sb == 0, "m_sp==0 && m_sb==0", "gsVM::Recover");
         return m_cp == 0 ? 1 : 0;

@@ -18,13 +18,25 @@ const r9PFInfo r9_pfinfo[R9_PF_COUNT] = {
     {0, 0, "UNKNOWN"}, {8, 1, "A"}, {24, 3, "RGB"}, {24, 3, "BGR"}, {32, 4, "ARGB"}, {32, 4, "ABGR"},
 };
 
-const r9PFInfo& Info(int pf) { return r9_pfinfo[pf >= 0 && pf < R9_PF_COUNT ? pf : R9_PF_UNKNOWN]; }
+const r9PFInfo& Info(int pf)
+{
+    return r9_pfinfo[pf >= 0 && pf < R9_PF_COUNT ? pf : R9_PF_UNKNOWN];
+}
 
 } // namespace
 
-int R9_PFBits(int pf) { return Info(pf).bits; }
-int R9_PFBytes(int pf) { return Info(pf).bytes; }
-const char* R9_PFName(int pf) { return Info(pf).name; }
+int R9_PFBits(int pf)
+{
+    return Info(pf).bits;
+}
+int R9_PFBytes(int pf)
+{
+    return Info(pf).bytes;
+}
+const char* R9_PFName(int pf)
+{
+    return Info(pf).name;
+}
 
 bool R9_ImgIsValid(const r9Img* img)
 {

@@ -11,12 +11,14 @@ typedef int (*r9Reader)(f9File* file, r9Img* img);
 
 bool SameExt(const char* a, const char* b)
 {
-    for (; *a && f9_lower(*a) == f9_lower(*b); a++, b++) {
-    }
+    for (; *a && f9_lower(*a) == f9_lower(*b); a++, b++) {}
     return *a == *b;
 }
 
-int NoReader(f9File*, r9Img*) { return 0; }
+int NoReader(f9File*, r9Img*)
+{
+    return 0;
+}
 
 // The reader for an extension; null for one that is not an image.
 r9Reader ReaderFor(const char* ext)

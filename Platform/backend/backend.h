@@ -42,11 +42,11 @@ protected:
 // A top-level window as a back end shows it.
 struct TopLevelLook {
     HWND hwnd = nullptr;
-    HWND owner = nullptr;      // the owner window, or null
-    RECT rect{};               // on the screen
+    HWND owner = nullptr; // the owner window, or null
+    RECT rect{};          // on the screen
     const char* title = "";
-    bool frameless = false;    // WS_POPUP: no frame from the window manager
-    bool tooltip = false;      // a tool window the mouse goes through
+    bool frameless = false;                   // WS_POPUP: no frame from the window manager
+    bool tooltip = false;                     // a tool window the mouse goes through
     const std::vector<RECT>* shape = nullptr; // the window region (window coordinates); null: rectangular
 };
 

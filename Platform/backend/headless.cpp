@@ -34,7 +34,10 @@ public:
 
 } // namespace
 
-Backend* NewHeadlessBackend() { return new HeadlessBackend; }
+Backend* NewHeadlessBackend()
+{
+    return new HeadlessBackend;
+}
 
 void SetHeadlessScreen(Backend& backend, SIZE size)
 {

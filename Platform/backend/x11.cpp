@@ -26,7 +26,10 @@ namespace {
 
 using XWindow = ::Window;
 
-int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+int IgnoreErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
 
 WPARAM KeysFromState(unsigned state)
 {
@@ -89,10 +92,7 @@ public:
     }
 
     bool Headless() const override { return false; }
-    SIZE ScreenSize() override
-    {
-        return SIZE{DisplayWidth(m_display, m_screen), DisplayHeight(m_display, m_screen)};
-    }
+    SIZE ScreenSize() override { return SIZE{DisplayWidth(m_display, m_screen), DisplayHeight(m_display, m_screen)}; }
 
     // The X window is made when the window is first shown: by then its
     // procedure has set what the window is (a tooltip, for example).
@@ -166,8 +166,8 @@ public:
         XImage* image = XCreateImage(m_display, visual, DefaultDepth(m_display, m_screen), ZPixmap, 0,
                                      (char*)picture.row0, picture.width, picture.height, 32, picture.width * 4);
         if (!image) return;
-        XPutImage(m_display, x, DefaultGC(m_display, m_screen), image, area.left, area.top, area.left,
-                  area.top, area.right - area.left, area.bottom - area.top);
+        XPutImage(m_display, x, DefaultGC(m_display, m_screen), image, area.left, area.top, area.left, area.top,
+                  area.right - area.left, area.bottom - area.top);
         image->data = nullptr; // the picture owns the pixels
         XDestroyImage(image);
         XFlush(m_display);
@@ -193,8 +193,8 @@ public:
         if (top) {
             XWindow x = NativeOf(top);
             if (!x) return;
-            XGrabPointer(m_display, x, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                         GrabModeAsync, GrabModeAsync, 0, m_cursor, CurrentTime);
+            XGrabPointer(m_display, x, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                         GrabModeAsync, 0, m_cursor, CurrentTime);
         } else {
             XUngrabPointer(m_display, CurrentTime);
         }
@@ -327,8 +327,8 @@ private:
         HWND hwnd = it->second;
         switch (e.type) {
         case Expose:
-            events.Exposed(hwnd, RECT{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
-                                  e.xexpose.y + e.xexpose.height});
+            events.Exposed(
+                hwnd, RECT{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width, e.xexpose.y + e.xexpose.height});
             break;
         case ButtonPress:
         case ButtonRelease: {

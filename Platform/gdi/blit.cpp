@@ -25,7 +25,10 @@ uint32_t Rop(DWORD rop, uint32_t s, uint32_t d, uint32_t pattern)
     }
 }
 
-bool UsesSource(DWORD rop) { return rop != BLACKNESS && rop != WHITENESS && rop != PATCOPY; }
+bool UsesSource(DWORD rop)
+{
+    return rop != BLACKNESS && rop != WHITENESS && rop != PATCOPY;
+}
 bool KnownRop(DWORD rop)
 {
     return rop == SRCCOPY || rop == SRCPAINT || rop == SRCAND || rop == SRCINVERT || rop == NOTSRCCOPY ||

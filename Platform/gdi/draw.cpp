@@ -39,7 +39,10 @@ void Dot(Surface& s, const std::vector<RECT>& clip, int x, int y, int width, uin
     }
 }
 
-Region* FindRegion(HRGN region) { return Find<Region>(region, Kind::Region); }
+Region* FindRegion(HRGN region)
+{
+    return Find<Region>(region, Kind::Region);
+}
 
 } // namespace
 

@@ -63,7 +63,10 @@ bool FindFace(const LOGFONTA& lf, Match& out)
     return ok;
 }
 
-int Round(double v) { return (int)std::floor(v + 0.5); }
+int Round(double v)
+{
+    return (int)std::floor(v + 0.5);
+}
 
 std::string Key(const LOGFONTA& lf)
 {

@@ -14,8 +14,8 @@
 namespace plat {
 
 struct Glyph {
-    int advance = 0;        // pixels
-    int left = 0, top = 0;  // bitmap origin relative to the pen on the baseline
+    int advance = 0;       // pixels
+    int left = 0, top = 0; // bitmap origin relative to the pen on the baseline
     int width = 0, height = 0;
     std::vector<uint8_t> coverage; // width x height, 0..255
 };

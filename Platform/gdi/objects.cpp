@@ -76,7 +76,10 @@ HGDIOBJ Swap(HGDIOBJ& slot, HGDIOBJ handle)
 
 } // namespace
 
-HGDIOBJ AddObject(Object* object) { return (HGDIOBJ)AddHandle(object); }
+HGDIOBJ AddObject(Object* object)
+{
+    return (HGDIOBJ)AddHandle(object);
+}
 
 Object* FindObject(HGDIOBJ handle)
 {
@@ -241,8 +244,8 @@ int GetObjectA(HGDIOBJ handle, int size, LPVOID buffer)
         bm.bmPlanes = 1;
         bm.bmBitsPixel = b->mono ? 1 : 32;
         bm.bmWidthBytes = b->mono ? ((b->surface.width + 15) / 16) * 2 : b->surface.width * 4;
-        bm.bmBits = b->dib ? (void*)(b->surface.stride < 0 ? b->surface.Row(b->surface.height - 1) : b->surface.row0)
-                           : nullptr;
+        bm.bmBits =
+            b->dib ? (void*)(b->surface.stride < 0 ? b->surface.Row(b->surface.height - 1) : b->surface.row0) : nullptr;
         return copy(&bm, sizeof(bm));
     }
     case Kind::Brush: {
@@ -424,19 +427,31 @@ int SetBkMode(HDC hdc, int mode)
 {
     return SwapAttribute(hdc, &DC::bkMode, mode, mode == TRANSPARENT || mode == OPAQUE, 0);
 }
-int GetBkMode(HDC hdc) { return ReadAttribute(hdc, &DC::bkMode, 0); }
+int GetBkMode(HDC hdc)
+{
+    return ReadAttribute(hdc, &DC::bkMode, 0);
+}
 COLORREF SetBkColor(HDC hdc, COLORREF color)
 {
     return SwapAttribute(hdc, &DC::bkColor, color & 0xFFFFFF, true, CLR_INVALID);
 }
-COLORREF GetBkColor(HDC hdc) { return ReadAttribute(hdc, &DC::bkColor, CLR_INVALID); }
+COLORREF GetBkColor(HDC hdc)
+{
+    return ReadAttribute(hdc, &DC::bkColor, CLR_INVALID);
+}
 COLORREF SetTextColor(HDC hdc, COLORREF color)
 {
     return SwapAttribute(hdc, &DC::textColor, color & 0xFFFFFF, true, CLR_INVALID);
 }
-COLORREF GetTextColor(HDC hdc) { return ReadAttribute(hdc, &DC::textColor, CLR_INVALID); }
+COLORREF GetTextColor(HDC hdc)
+{
+    return ReadAttribute(hdc, &DC::textColor, CLR_INVALID);
+}
 int SetStretchBltMode(HDC hdc, int mode)
 {
     return SwapAttribute(hdc, &DC::stretchMode, mode, mode >= BLACKONWHITE && mode <= HALFTONE, 0);
 }
-int GetStretchBltMode(HDC hdc) { return ReadAttribute(hdc, &DC::stretchMode, 0); }
+int GetStretchBltMode(HDC hdc)
+{
+    return ReadAttribute(hdc, &DC::stretchMode, 0);
+}

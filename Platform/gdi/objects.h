@@ -19,8 +19,8 @@ struct Object : Handled {
     explicit Object(Kind k) : Handled(k) {}
     HGDIOBJ Handle() const { return (HGDIOBJ)handle; }
     bool stock = false;
-    int selected = 0;            // DCs holding it
-    bool deletePending = false;  // deleted while selected: goes when released
+    int selected = 0;           // DCs holding it
+    bool deletePending = false; // deleted while selected: goes when released
 };
 
 struct Bitmap : Object {
@@ -70,20 +70,24 @@ struct DC : Object {
     int stretchMode = BLACKONWHITE;
     POINT position{0, 0};
     bool hasClip = false;
-    RegionData clip;          // SelectClipRgn, in DC coordinates
+    RegionData clip; // SelectClipRgn, in DC coordinates
     bool hasPaintClip = false;
-    RegionData paintClip;     // the update region while painting
+    RegionData paintClip; // the update region while painting
 };
 
 HGDIOBJ AddObject(Object* object);
 // Null for anything but a GDI object.
 Object* FindObject(HGDIOBJ handle);
-template <class T> T* Find(HGDIOBJ handle, Kind kind)
+template <class T>
+T* Find(HGDIOBJ handle, Kind kind)
 {
     Object* o = FindObject(handle);
     return o && o->kind == kind ? static_cast<T*>(o) : nullptr;
 }
-inline DC* FindDC(HDC dc) { return Find<DC>((HGDIOBJ)dc, Kind::DC); }
+inline DC* FindDC(HDC dc)
+{
+    return Find<DC>((HGDIOBJ)dc, Kind::DC);
+}
 // Frees an object and its slot.
 void FreeObject(Object* object);
 

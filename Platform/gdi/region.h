@@ -39,7 +39,10 @@ private:
     std::vector<RECT> m_rects;
 };
 
-inline bool RectEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+inline bool RectEmpty(const RECT& r)
+{
+    return r.right <= r.left || r.bottom <= r.top;
+}
 inline RECT RectIntersect(const RECT& a, const RECT& b)
 {
     RECT r{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top, a.right < b.right ? a.right : b.right,

@@ -43,8 +43,10 @@ void DecodeUtf8(const unsigned char* s, size_t n, std::wstring& out)
         unsigned cp = extra == 0 ? c : extra == 1 ? c & 0x1F : extra == 2 ? c & 0x0F : c & 0x07;
         bool ok = extra >= 0;
         for (int k = 1; ok && k <= extra; k++) {
-            if (i + k >= n || (s[i + k] & 0xC0) != 0x80) ok = false;
-            else cp = cp << 6 | (s[i + k] & 0x3F);
+            if (i + k >= n || (s[i + k] & 0xC0) != 0x80)
+                ok = false;
+            else
+                cp = cp << 6 | (s[i + k] & 0x3F);
         }
         if (ok && ((extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000) ||
                    cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)))
@@ -115,8 +117,7 @@ int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR text, int count, LPSTR out
     if (!text || count == 0 || count < -1 || outSize < 0 || (codePage != CP_ACP && codePage != CP_UTF8)) return 0;
     size_t n = 0;
     if (count == -1)
-        while (text[n++]) {
-        }
+        while (text[n++]) {}
     else
         n = (size_t)count;
     std::string bytes;

@@ -47,8 +47,7 @@ BOOL SetCurrentDirectoryA(LPCSTR path)
     return !native.empty() && chdir(native.c_str()) == 0;
 }
 
-BOOL GetDiskFreeSpaceExA(LPCSTR folder, PULARGE_INTEGER freeToCaller, PULARGE_INTEGER total,
-                         PULARGE_INTEGER totalFree)
+BOOL GetDiskFreeSpaceExA(LPCSTR folder, PULARGE_INTEGER freeToCaller, PULARGE_INTEGER total, PULARGE_INTEGER totalFree)
 {
     std::string native = folder ? plat_NativePath(folder, true) : ".";
     struct statvfs fs;

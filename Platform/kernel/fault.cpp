@@ -20,7 +20,8 @@ DWORD ExceptionCode(int sig, int code)
     switch (sig) {
     case SIGSEGV: return EXCEPTION_ACCESS_VIOLATION;
     case SIGBUS: return code == BUS_ADRALN ? EXCEPTION_DATATYPE_MISALIGNMENT : EXCEPTION_IN_PAGE_ERROR;
-    case SIGILL: return code == ILL_PRVOPC || code == ILL_PRVREG ? EXCEPTION_PRIV_INSTRUCTION : EXCEPTION_ILLEGAL_INSTRUCTION;
+    case SIGILL:
+        return code == ILL_PRVOPC || code == ILL_PRVREG ? EXCEPTION_PRIV_INSTRUCTION : EXCEPTION_ILLEGAL_INSTRUCTION;
     case SIGFPE:
         switch (code) {
         case FPE_INTDIV: return EXCEPTION_INT_DIVIDE_BY_ZERO;

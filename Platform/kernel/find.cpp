@@ -20,7 +20,10 @@ struct platFind {
     size_t next = 0;
 };
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char Lower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 // '*' and '?' against name, without regard to (ASCII) case.
 bool Match(const char* pattern, const char* name)

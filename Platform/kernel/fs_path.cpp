@@ -22,8 +22,7 @@ bool SameNoCase(const char* a, const std::string& b)
 {
     size_t i = 0;
     for (; a[i] && i < b.size(); i++) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
     }
     return a[i] == 0 && i == b.size();
 }
@@ -32,12 +31,10 @@ bool SameNoCase(const char* a, const std::string& b)
 std::string FindNoCase(const std::string& folder, const std::string& part)
 {
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir)
-        return "";
+    if (!dir) return "";
     std::string best;
     while (const dirent* entry = readdir(dir)) {
-        if (SameNoCase(entry->d_name, part) && (best.empty() || best > entry->d_name))
-            best = entry->d_name;
+        if (SameNoCase(entry->d_name, part) && (best.empty() || best > entry->d_name)) best = entry->d_name;
     }
     closedir(dir);
     return best;
@@ -47,24 +44,19 @@ std::string FindNoCase(const std::string& folder, const std::string& part)
 
 std::string plat_NativePath(const char* path, bool mustExist)
 {
-    if (!path || !*path)
-        return "";
+    if (!path || !*path) return "";
     std::string native(path);
     for (char& c : native) {
-        if (c == '\\')
-            c = '/';
+        if (c == '\\') c = '/';
     }
-    if (Exists(native))
-        return native;
+    if (Exists(native)) return native;
 
     std::vector<std::string> parts;
     size_t start = 0;
     while (start <= native.size()) {
         size_t end = native.find('/', start);
-        if (end == std::string::npos)
-            end = native.size();
-        if (end > start)
-            parts.push_back(native.substr(start, end - start));
+        if (end == std::string::npos) end = native.size();
+        if (end > start) parts.push_back(native.substr(start, end - start));
         start = end + 1;
     }
 
@@ -77,17 +69,14 @@ std::string plat_NativePath(const char* path, bool mustExist)
         if (found && part != "." && part != ".." && !Exists(result + part)) {
             name = FindNoCase(result, part);
             if (name.empty()) {
-                if (mustExist)
-                    return "";
+                if (mustExist) return "";
                 found = false;
                 name = part;
             }
         }
         result += name;
-        if (i + 1 < parts.size())
-            result += '/';
+        if (i + 1 < parts.size()) result += '/';
     }
-    if (native.back() == '/' && result.back() != '/')
-        result += '/';
+    if (native.back() == '/' && result.back() != '/') result += '/';
     return result;
 }

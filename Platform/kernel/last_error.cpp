@@ -5,5 +5,11 @@ namespace {
 thread_local DWORD g_lastError = 0;
 }
 
-DWORD GetLastError() { return g_lastError; }
-void SetLastError(DWORD code) { g_lastError = code; }
+DWORD GetLastError()
+{
+    return g_lastError;
+}
+void SetLastError(DWORD code)
+{
+    g_lastError = code;
+}

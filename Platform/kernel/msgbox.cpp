@@ -33,7 +33,7 @@ int AnswerFromEnvironment(UINT type)
     static const struct {
         const char* name;
         int id;
-    } answers[] = {{"IDOK", IDOK},       {"IDCANCEL", IDCANCEL}, {"IDABORT", IDABORT}, {"IDRETRY", IDRETRY},
+    } answers[] = {{"IDOK", IDOK},         {"IDCANCEL", IDCANCEL}, {"IDABORT", IDABORT}, {"IDRETRY", IDRETRY},
                    {"IDIGNORE", IDIGNORE}, {"IDYES", IDYES},       {"IDNO", IDNO}};
     const char* env = getenv("SETUP_MSGBOX_ANSWER");
     if (env)
@@ -44,9 +44,15 @@ int AnswerFromEnvironment(UINT type)
 
 } // namespace
 
-void plat::SetWindowMessageBox(WindowMessageBox box) { g_windowBox = box; }
+void plat::SetWindowMessageBox(WindowMessageBox box)
+{
+    g_windowBox = box;
+}
 
-void plat_SetMessageBoxHook(plat_MessageBoxHook hook) { g_hook = hook; }
+void plat_SetMessageBoxHook(plat_MessageBoxHook hook)
+{
+    g_hook = hook;
+}
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {

@@ -19,10 +19,8 @@ std::string CurrentFolder()
 {
     std::vector<char> buffer(256);
     for (;;) {
-        if (getcwd(buffer.data(), buffer.size()))
-            return buffer.data();
-        if (errno != ERANGE)
-            return "";
+        if (getcwd(buffer.data(), buffer.size())) return buffer.data();
+        if (errno != ERANGE) return "";
         buffer.resize(buffer.size() * 2);
     }
 }
@@ -31,13 +29,11 @@ std::string CurrentFolder()
 
 DWORD GetFullPathNameA(LPCSTR name, DWORD size, LPSTR out, LPSTR* filepart)
 {
-    if (!name || !*name)
-        return 0;
+    if (!name || !*name) return 0;
     std::string joined;
     if (!IsSeparator(name[0])) {
         joined = CurrentFolder();
-        if (joined.empty())
-            return 0;
+        if (joined.empty()) return 0;
         joined += '/';
     }
     joined += name;
@@ -48,12 +44,10 @@ DWORD GetFullPathNameA(LPCSTR name, DWORD size, LPSTR out, LPSTR* filepart)
     size_t start = 0;
     while (start <= joined.size()) {
         size_t end = start;
-        while (end < joined.size() && !IsSeparator(joined[end]))
-            end++;
+        while (end < joined.size() && !IsSeparator(joined[end])) end++;
         std::string part = joined.substr(start, end - start);
         if (part == "..") {
-            if (!parts.empty())
-                parts.pop_back();
+            if (!parts.empty()) parts.pop_back();
         } else if (!part.empty() && part != ".") {
             parts.push_back(part);
         }
@@ -61,31 +55,24 @@ DWORD GetFullPathNameA(LPCSTR name, DWORD size, LPSTR out, LPSTR* filepart)
     }
 
     std::string full;
-    for (const std::string& part : parts)
-        full += "/" + part;
-    if (full.empty() || IsSeparator(joined.back()))
-        full += '/';
+    for (const std::string& part : parts) full += "/" + part;
+    if (full.empty() || IsSeparator(joined.back())) full += '/';
 
-    if (full.size() >= size)
-        return DWORD(full.size() + 1);
+    if (full.size() >= size) return DWORD(full.size() + 1);
     memcpy(out, full.c_str(), full.size() + 1);
-    if (filepart)
-        *filepart = full.back() == '/' ? nullptr : out + full.rfind('/') + 1;
+    if (filepart) *filepart = full.back() == '/' ? nullptr : out + full.rfind('/') + 1;
     return DWORD(full.size());
 }
 
 DWORD GetModuleFileNameA(HMODULE module, LPSTR out, DWORD size)
 {
-    if (module || !out || size == 0)
-        return 0;
+    if (module || !out || size == 0) return 0;
     std::vector<char> buffer(256);
     ssize_t length;
     for (;;) {
         length = readlink("/proc/self/exe", buffer.data(), buffer.size());
-        if (length < 0)
-            return 0;
-        if (size_t(length) < buffer.size())
-            break;
+        if (length < 0) return 0;
+        if (size_t(length) < buffer.size()) break;
         buffer.resize(buffer.size() * 2);
     }
     // A name that does not fit is cut to size-1 characters and the result is

@@ -38,16 +38,14 @@ bool IsBlank(char c)
 
 std::string_view TrimLeft(std::string_view s)
 {
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
     return s;
 }
 
 std::string_view Trim(std::string_view s)
 {
     s = TrimLeft(s);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
     return s;
 }
 
@@ -58,11 +56,9 @@ char LowerAscii(char c)
 
 bool SameName(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
+    if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); i++) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
     }
     return true;
 }
@@ -81,9 +77,9 @@ struct IniLine {
     std::string text; // without its line end
     std::string end;  // "\r\n", "\n", or "" on an unterminated last line
     LineKind kind = LineKind::Other;
-    std::string name;    // section or key name, trimmed
-    std::string value;   // key value, trimmed
-    size_t valueAt = 0;  // where the value starts in text
+    std::string name;   // section or key name, trimmed
+    std::string value;  // key value, trimmed
+    size_t valueAt = 0; // where the value starts in text
 };
 
 // A section's lines run from first to end (exclusive). The lines before the
@@ -105,8 +101,7 @@ void ParseLine(IniLine& line)
     line.value.clear();
     line.valueAt = 0;
     std::string_view text = TrimLeft(line.text);
-    if (text.empty() || text.front() == ';')
-        return;
+    if (text.empty() || text.front() == ';') return;
     if (text.front() == '[') {
         size_t close = text.find(']');
         if (close != std::string_view::npos) {
@@ -116,8 +111,7 @@ void ParseLine(IniLine& line)
         }
     }
     size_t eq = text.find('=');
-    if (eq == std::string_view::npos)
-        return;
+    if (eq == std::string_view::npos) return;
     line.kind = LineKind::Key;
     line.name = Trim(text.substr(0, eq));
     std::string_view value = TrimLeft(text.substr(eq + 1));
@@ -143,23 +137,19 @@ public:
 
 LoadResult IniText::Load(const std::string& path)
 {
-    if (path.empty())
-        return LoadResult::Missing;
+    if (path.empty()) return LoadResult::Missing;
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return (errno == ENOENT || errno == ENOTDIR) ? LoadResult::Missing : LoadResult::Failed;
+    if (fd < 0) return (errno == ENOENT || errno == ENOTDIR) ? LoadResult::Missing : LoadResult::Failed;
     std::string data;
     char buffer[16384];
     for (;;) {
         ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
+        if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             close(fd);
             return LoadResult::Failed;
         }
-        if (got == 0)
-            break;
+        if (got == 0) break;
         data.append(buffer, size_t(got));
         if (data.size() > kProfileMax) {
             close(fd);
@@ -214,8 +204,7 @@ std::vector<IniSection> IniText::Sections() const
 const IniSection* IniText::FindSection(const std::vector<IniSection>& sections, std::string_view name) const
 {
     for (const IniSection& section : sections) {
-        if (SameName(section.name, name))
-            return &section;
+        if (SameName(section.name, name)) return &section;
     }
     return nullptr;
 }
@@ -223,8 +212,7 @@ const IniSection* IniText::FindSection(const std::vector<IniSection>& sections, 
 size_t IniText::FindKey(const IniSection& section, std::string_view name) const
 {
     for (size_t i = section.first; i < section.end; i++) {
-        if (m_lines[i].kind == LineKind::Key && SameName(m_lines[i].name, name))
-            return i;
+        if (m_lines[i].kind == LineKind::Key && SameName(m_lines[i].name, name)) return i;
     }
     return kNone;
 }
@@ -269,8 +257,7 @@ DWORD CopyList(const std::vector<std::string_view>& names, LPSTR out, DWORD size
 DWORD CopyDefault(LPCSTR def, LPSTR out, DWORD size)
 {
     std::string_view text = def ? def : "";
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     return CopyValue(StripQuotes(text), out, size);
 }
 
@@ -287,8 +274,7 @@ bool TakeNumber(std::string_view& text, std::string_view separator, unsigned lon
     number = 0;
     while (digits < text.size() && digits < 10 && text[digits] >= '0' && text[digits] <= '9')
         number = number * 10 + unsigned(text[digits++] - '0');
-    if (digits == 0 || text.substr(digits, separator.size()) != separator)
-        return false;
+    if (digits == 0 || text.substr(digits, separator.size()) != separator) return false;
     text.remove_prefix(digits + separator.size());
     return true;
 }
@@ -297,8 +283,7 @@ bool TakeNumber(std::string_view& text, std::string_view separator, unsigned lon
 pid_t TempOwner(std::string_view name, const std::string& base)
 {
     std::string prefix = "." + base + ".";
-    if (name.substr(0, prefix.size()) != prefix)
-        return 0;
+    if (name.substr(0, prefix.size()) != prefix) return 0;
     name.remove_prefix(prefix.size());
     unsigned long pid, n;
     if (!TakeNumber(name, ".", pid) || !TakeNumber(name, ".tmp", n) || !name.empty() || pid == 0 || pid > INT32_MAX)
@@ -312,12 +297,10 @@ pid_t TempOwner(std::string_view name, const std::string& base)
 void RemoveStaleTemps(const std::string& folder, const std::string& base)
 {
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir)
-        return;
+    if (!dir) return;
     while (dirent* entry = readdir(dir)) {
         pid_t owner = TempOwner(entry->d_name, base);
-        if (owner == 0 || owner == getpid() || kill(owner, 0) == 0 || errno != ESRCH)
-            continue;
+        if (owner == 0 || owner == getpid() || kill(owner, 0) == 0 || errno != ESRCH) continue;
         unlinkat(dirfd(dir), entry->d_name, 0);
     }
     closedir(dir);
@@ -336,8 +319,7 @@ bool ReplaceFile(const std::string& path, const std::string& data)
 
     struct stat old;
     bool replacing = stat(path.c_str(), &old) == 0;
-    if (replacing && access(path.c_str(), W_OK) != 0)
-        return false;
+    if (replacing && access(path.c_str(), W_OK) != 0) return false;
     RemoveStaleTemps(folder, base);
 
     std::string temp;
@@ -345,21 +327,17 @@ bool ReplaceFile(const std::string& path, const std::string& data)
     for (int attempt = 0; attempt < 100 && fd < 0; attempt++) {
         temp = folder + TempName(base, getpid(), counter++);
         fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return false;
+        if (fd < 0 && errno != EEXIST) return false;
     }
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
 
     bool ok = !replacing || fchmod(fd, old.st_mode & 07777) == 0;
     size_t done = 0;
     while (ok && done < data.size()) {
         ssize_t put = write(fd, data.data() + done, data.size() - done);
-        if (put < 0 && errno == EINTR)
-            continue;
+        if (put < 0 && errno == EINTR) continue;
         ok = put > 0;
-        if (ok)
-            done += size_t(put);
+        if (ok) done += size_t(put);
     }
     ok = ok && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
@@ -387,8 +365,7 @@ bool ReadsBack(LPCSTR section, LPCSTR key, LPCSTR value)
 {
     auto hasBreak = [](std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; };
     std::string_view name = section;
-    if (hasBreak(name) || name.find(']') != std::string_view::npos)
-        return false;
+    if (hasBreak(name) || name.find(']') != std::string_view::npos) return false;
     if (key) {
         std::string_view keyName = Trim(key);
         if (hasBreak(keyName) || keyName.find('=') != std::string_view::npos ||
@@ -410,8 +387,7 @@ IniLine MakeLine(std::string text)
 // Makes sure the line before index ends, so that a line can follow it.
 void EndLineBefore(std::vector<IniLine>& lines, size_t index)
 {
-    if (index > 0 && lines[index - 1].end.empty())
-        lines[index - 1].end = kLineEnd;
+    if (index > 0 && lines[index - 1].end.empty()) lines[index - 1].end = kLineEnd;
 }
 
 // Applies one write to the lines; gives whether anything changed.
@@ -422,11 +398,9 @@ bool ApplyWrite(IniText& ini, std::string_view section, LPCSTR key, LPCSTR value
     const IniSection* found = ini.FindSection(sections, section);
 
     if (!key) {
-        if (!found)
-            return false;
+        if (!found) return false;
         size_t from = found->header != kNone ? found->header : found->first;
-        if (from == found->end)
-            return false;
+        if (from == found->end) return false;
         lines.erase(lines.begin() + from, lines.begin() + found->end);
         return true;
     }
@@ -434,8 +408,7 @@ bool ApplyWrite(IniText& ini, std::string_view section, LPCSTR key, LPCSTR value
     std::string_view name = Trim(key);
     size_t keyLine = found ? ini.FindKey(*found, name) : kNone;
     if (!value) {
-        if (keyLine == kNone)
-            return false;
+        if (keyLine == kNone) return false;
         lines.erase(lines.begin() + keyLine);
         return true;
     }
@@ -443,8 +416,7 @@ bool ApplyWrite(IniText& ini, std::string_view section, LPCSTR key, LPCSTR value
     std::string_view text = TrimLeft(value);
     if (keyLine != kNone) {
         IniLine& line = lines[keyLine];
-        if (line.value == text)
-            return false;
+        if (line.value == text) return false;
         std::string replaced = line.text.substr(0, line.valueAt);
         replaced += text;
         line.text = std::move(replaced);
@@ -460,8 +432,7 @@ bool ApplyWrite(IniText& ini, std::string_view section, LPCSTR key, LPCSTR value
         size_t at = found->header != kNone ? found->header + 1 : found->first;
         for (size_t i = found->first; i < found->end; i++) {
             std::string_view content = TrimLeft(lines[i].text);
-            if (!content.empty() && content.front() != ';')
-                at = i + 1;
+            if (!content.empty() && content.front() != ';') at = i + 1;
         }
         EndLineBefore(lines, at);
         lines.insert(lines.begin() + at, MakeLine(keyText));
@@ -478,8 +449,7 @@ bool ApplyWrite(IniText& ini, std::string_view section, LPCSTR key, LPCSTR value
 
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR out, DWORD size, LPCSTR file)
 {
-    if (!out || size == 0)
-        return 0;
+    if (!out || size == 0) return 0;
     IniText ini;
     bool loaded = file && ini.Load(plat_NativePath(file, true)) == LoadResult::Loaded;
     std::vector<IniSection> sections = ini.Sections();
@@ -487,8 +457,7 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR out
     if (!section) {
         std::vector<std::string_view> names;
         for (const IniSection& s : sections) {
-            if (!s.name.empty())
-                names.push_back(s.name);
+            if (!s.name.empty()) names.push_back(s.name);
         }
         return CopyList(names, out, size);
     }
@@ -500,32 +469,25 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR out
             if (ini.m_lines[i].kind == LineKind::Key && !ini.m_lines[i].name.empty())
                 names.push_back(ini.m_lines[i].name);
         }
-        if (names.empty())
-            return CopyDefault(def, out, size);
+        if (names.empty()) return CopyDefault(def, out, size);
         return CopyList(names, out, size);
     }
 
     std::string_view name = Trim(key);
     size_t line = found && !name.empty() ? ini.FindKey(*found, name) : kNone;
-    if (line == kNone)
-        return CopyDefault(def, out, size);
+    if (line == kNone) return CopyDefault(def, out, size);
     return CopyValue(StripQuotes(ini.m_lines[line].value), out, size);
 }
 
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file)
 {
-    if (!section || !file || !ReadsBack(section, key, value))
-        return FALSE;
+    if (!section || !file || !ReadsBack(section, key, value)) return FALSE;
     std::string path = plat_NativePath(file, false);
-    if (path.empty())
-        return FALSE;
+    if (path.empty()) return FALSE;
     IniText ini;
-    if (ini.Load(path) == LoadResult::Failed)
-        return FALSE;
-    if (!ApplyWrite(ini, Trim(section), key, value))
-        return TRUE;
+    if (ini.Load(path) == LoadResult::Failed) return FALSE;
+    if (!ApplyWrite(ini, Trim(section), key, value)) return TRUE;
     std::string text = ini.Text();
-    if (text.size() > kProfileMax)
-        return FALSE;
+    if (text.size() > kProfileMax) return FALSE;
     return ReplaceFile(path, text) ? TRUE : FALSE;
 }

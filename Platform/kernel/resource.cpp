@@ -17,8 +17,7 @@ char UpperAscii(char c)
 
 bool SameNoCase(const char* a, const char* b)
 {
-    for (; *a && UpperAscii(*a) == UpperAscii(*b); a++, b++) {
-    }
+    for (; *a && UpperAscii(*a) == UpperAscii(*b); a++, b++) {}
     return UpperAscii(*a) == UpperAscii(*b);
 }
 
@@ -48,8 +47,7 @@ HRSRC FindResourceExA(HMODULE, LPCSTR type, LPCSTR name, WORD)
     const char* typetext = IdText(type, typebuffer);
     const char* nametext = IdText(name, namebuffer);
     for (const plat_Resource* entry = g_table; entry->type; entry++) {
-        if (SameNoCase(entry->type, typetext) && SameNoCase(entry->name, nametext))
-            return (HRSRC)entry;
+        if (SameNoCase(entry->type, typetext) && SameNoCase(entry->name, nametext)) return (HRSRC)entry;
     }
     return nullptr;
 }

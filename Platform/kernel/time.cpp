@@ -13,6 +13,5 @@ DWORD GetTickCount()
 void Sleep(DWORD ms)
 {
     timespec ts{(time_t)(ms / 1000), (long)(ms % 1000) * 1000000L};
-    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-    }
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {}
 }

@@ -2,5 +2,8 @@
 
 // The shell-link object is provided by the platform layer itself, so COM
 // needs no start-up of its own.
-HRESULT CoInitialize(LPVOID) { return S_OK; }
+HRESULT CoInitialize(LPVOID)
+{
+    return S_OK;
+}
 void CoUninitialize() {}

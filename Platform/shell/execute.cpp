@@ -20,14 +20,16 @@ namespace {
 // Any value above 32 means success.
 HINSTANCE const kDone = reinterpret_cast<HINSTANCE>(intptr_t(42));
 
-HINSTANCE Result(int code) { return reinterpret_cast<HINSTANCE>(intptr_t(code)); }
+HINSTANCE Result(int code)
+{
+    return reinterpret_cast<HINSTANCE>(intptr_t(code));
+}
 
 bool IsOpenVerb(LPCSTR verb)
 {
     if (!verb) return true;
     const char* open = "open";
-    for (; *verb && *open && tolower((unsigned char)*verb) == *open; verb++, open++) {
-    }
+    for (; *verb && *open && tolower((unsigned char)*verb) == *open; verb++, open++) {}
     return !*verb && !*open;
 }
 
@@ -41,7 +43,10 @@ bool IsAddress(const char* file)
     return n >= 2 && file[n] == ':';
 }
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+bool IsSeparator(char c)
+{
+    return c == '/' || c == '\\';
+}
 
 // A regular file with an execute bit that the system runs by itself: an ELF
 // binary or a "#!" script. Anything else is a document.
@@ -52,7 +57,11 @@ bool IsProgram(const std::string& path)
         return false;
     char magic[4] = {};
     std::ifstream(path, std::ios::binary).read(magic, sizeof(magic));
-    return memcmp(magic, "\x7F" "ELF", 4) == 0 || (magic[0] == '#' && magic[1] == '!');
+    return memcmp(magic,
+                  "\x7F"
+                  "ELF",
+                  4) == 0 ||
+           (magic[0] == '#' && magic[1] == '!');
 }
 
 HINSTANCE SpawnFailure(int error, int missing)

@@ -154,8 +154,14 @@ BOOL SHGetPathFromIDListA(PCIDLIST_ABSOLUTE list, LPSTR path)
     return TRUE;
 }
 
-void ILFree(PIDLIST_ABSOLUTE list) { free(list); }
-void CoTaskMemFree(LPVOID block) { free(block); }
+void ILFree(PIDLIST_ABSOLUTE list)
+{
+    free(list);
+}
+void CoTaskMemFree(LPVOID block)
+{
+    free(block);
+}
 
 PIDLIST_ABSOLUTE SHBrowseForFolderA(BROWSEINFOA* info)
 {

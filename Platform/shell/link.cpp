@@ -23,8 +23,7 @@ using namespace plat;
 namespace {
 
 // Shell-link header flags.
-constexpr uint32_t kHasLinkInfo = 0x02, kHasName = 0x04, kHasWorkingDir = 0x10, kHasArguments = 0x20,
-                   kIsUnicode = 0x80;
+constexpr uint32_t kHasLinkInfo = 0x02, kHasName = 0x04, kHasWorkingDir = 0x10, kHasArguments = 0x20, kIsUnicode = 0x80;
 
 void Put16(std::string& out, uint32_t v)
 {
@@ -40,13 +39,16 @@ void Put32(std::string& out, uint32_t v)
 void PutString(std::string& out, const std::string& text)
 {
     std::wstring wide(text.size(), L'\0');
-    int n = text.empty() ? 0
-                         : MultiByteToWideChar(CP_ACP, 0, text.data(), (int)text.size(), wide.data(), (int)wide.size());
+    int n =
+        text.empty() ? 0 : MultiByteToWideChar(CP_ACP, 0, text.data(), (int)text.size(), wide.data(), (int)wide.size());
     Put16(out, (uint32_t)n);
     for (int i = 0; i < n; i++) Put16(out, wide[i]);
 }
 
-bool IsAddress(const std::string& target) { return target.find("://") != std::string::npos; }
+bool IsAddress(const std::string& target)
+{
+    return target.find("://") != std::string::npos;
+}
 
 // The link in the Windows shell-link format: header, link information with
 // the target as local base path, then the texts.
@@ -64,7 +66,7 @@ std::string LinkBytes(const std::string& target, const std::string& folder, cons
     Put16(out, CLSID_ShellLink.Data3);
     out.append((const char*)CLSID_ShellLink.Data4, 8);
     Put32(out, flags);
-    Put32(out, 0x80); // FILE_ATTRIBUTE_NORMAL
+    Put32(out, 0x80);     // FILE_ATTRIBUTE_NORMAL
     out.append(24, '\0'); // creation, access and write times
     Put32(out, 0);        // file size
     Put32(out, 0);        // icon index

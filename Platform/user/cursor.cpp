@@ -22,8 +22,14 @@ HICON Keep(std::unique_ptr<Cursor> c)
     return (HICON)AddHandle(g_cursors.back().get());
 }
 
-uint32_t Le32(const BYTE* p) { return p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24; }
-uint16_t Le16(const BYTE* p) { return (uint16_t)(p[0] | p[1] << 8); }
+uint32_t Le32(const BYTE* p)
+{
+    return p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24;
+}
+uint16_t Le16(const BYTE* p)
+{
+    return (uint16_t)(p[0] | p[1] << 8);
+}
 
 // Decodes one image of the directory: a BITMAPINFOHEADER with doubled
 // height, a palette for 8 bits and fewer, the colour rows, the AND mask;
@@ -173,7 +179,10 @@ HCURSOR SetCursor(HCURSOR cursor)
     return old;
 }
 
-HCURSOR GetCursor() { return g_current; }
+HCURSOR GetCursor()
+{
+    return g_current;
+}
 
 BOOL DestroyCursor(HCURSOR cursor)
 {
@@ -191,7 +200,10 @@ BOOL DestroyCursor(HCURSOR cursor)
     return TRUE;
 }
 
-BOOL DestroyIcon(HICON icon) { return DestroyCursor(icon); }
+BOOL DestroyIcon(HICON icon)
+{
+    return DestroyCursor(icon);
+}
 
 BOOL GetIconInfo(HICON icon, ICONINFO* info)
 {

@@ -14,8 +14,8 @@ struct Cursor : Handled {
     bool shared = true; // loaded ones are never destroyed
     bool icon = false;
     POINT hotspot{0, 0};
-    Surface color;      // the picture, 0x00RRGGBB
-    Surface mask;       // 0 where the picture shows, 0xFFFFFF where transparent
+    Surface color; // the picture, 0x00RRGGBB
+    Surface mask;  // 0 where the picture shows, 0xFFFFFF where transparent
 };
 
 Cursor* FindCursor(HCURSOR cursor);

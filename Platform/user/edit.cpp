@@ -31,7 +31,10 @@ EditState* State(HWND hwnd)
     return w ? static_cast<EditState*>(w->control.get()) : nullptr;
 }
 
-HFONT FontOf(const EditState& s) { return s.font ? s.font : (HFONT)GetStockObject(DEFAULT_GUI_FONT); }
+HFONT FontOf(const EditState& s)
+{
+    return s.font ? s.font : (HFONT)GetStockObject(DEFAULT_GUI_FONT);
+}
 
 int TextWidth(HDC dc, const std::string& text, size_t count)
 {
@@ -41,7 +44,8 @@ int TextWidth(HDC dc, const std::string& text, size_t count)
 }
 
 // Runs fn with a DC that holds the control's font.
-template <class Fn> auto WithFont(const EditState& s, Fn fn)
+template <class Fn>
+auto WithFont(const EditState& s, Fn fn)
 {
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, FontOf(s));
@@ -101,8 +105,10 @@ void Paint(HWND hwnd, EditState& s)
     HDC dc = BeginPaint(hwnd, &ps);
     Window* w = FindWindow(hwnd);
     HBRUSH brush = nullptr;
-    if (w && w->parent) brush = (HBRUSH)SendMessageA(w->parent, WM_CTLCOLOREDIT, (WPARAM)dc, (LPARAM)hwnd);
-    else brush = (HBRUSH)DefWindowProcA(hwnd, WM_CTLCOLOREDIT, (WPARAM)dc, (LPARAM)hwnd);
+    if (w && w->parent)
+        brush = (HBRUSH)SendMessageA(w->parent, WM_CTLCOLOREDIT, (WPARAM)dc, (LPARAM)hwnd);
+    else
+        brush = (HBRUSH)DefWindowProcA(hwnd, WM_CTLCOLOREDIT, (WPARAM)dc, (LPARAM)hwnd);
     if (!brush) brush = GetSysColorBrush(COLOR_WINDOW);
     RECT client;
     GetClientRect(hwnd, &client);
@@ -215,8 +221,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             s->caret = s->anchor = s->SelEnd() > s->SelStart() ? s->SelStart() : (s->caret ? s->caret - 1 : 0);
             break;
         case VK_RIGHT:
-            s->caret = s->anchor =
-                s->SelEnd() > s->SelStart() ? s->SelEnd() : std::min(s->caret + 1, s->text.size());
+            s->caret = s->anchor = s->SelEnd() > s->SelStart() ? s->SelEnd() : std::min(s->caret + 1, s->text.size());
             break;
         case VK_HOME: s->caret = s->anchor = 0; break;
         case VK_END: s->caret = s->anchor = s->text.size(); break;

@@ -155,7 +155,10 @@ BOOL SetCursorPos(int x, int y)
     return TRUE;
 }
 
-HWND GetActiveWindow() { return g_appActive && IsWindow(g_active) ? g_active : nullptr; }
+HWND GetActiveWindow()
+{
+    return g_appActive && IsWindow(g_active) ? g_active : nullptr;
+}
 
 HWND SetActiveWindow(HWND hwnd)
 {
@@ -166,10 +169,19 @@ HWND SetActiveWindow(HWND hwnd)
     return old;
 }
 
-HWND GetForegroundWindow() { return GetActiveWindow(); }
-BOOL SetForegroundWindow(HWND hwnd) { return SetActiveWindow(hwnd) != nullptr || GetActiveWindow() == hwnd; }
+HWND GetForegroundWindow()
+{
+    return GetActiveWindow();
+}
+BOOL SetForegroundWindow(HWND hwnd)
+{
+    return SetActiveWindow(hwnd) != nullptr || GetActiveWindow() == hwnd;
+}
 
-HWND GetFocus() { return IsWindow(g_focus) ? g_focus : nullptr; }
+HWND GetFocus()
+{
+    return IsWindow(g_focus) ? g_focus : nullptr;
+}
 
 HWND SetFocus(HWND hwnd)
 {
@@ -188,4 +200,7 @@ HWND SetFocus(HWND hwnd)
     return old;
 }
 
-UINT GetDoubleClickTime() { return 500; }
+UINT GetDoubleClickTime()
+{
+    return 500;
+}

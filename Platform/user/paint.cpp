@@ -7,7 +7,10 @@ using namespace plat;
 
 namespace {
 
-RECT ClientRect(Window& w) { return RECT{0, 0, w.Width(), w.Height()}; }
+RECT ClientRect(Window& w)
+{
+    return RECT{0, 0, w.Width(), w.Height()};
+}
 
 void AddUpdate(Window& w, const RegionData& area, bool erase)
 {

@@ -14,7 +14,7 @@ namespace {
 
 struct Input {
     UINT message;
-    POINT pt;     // screen position for mouse input
+    POINT pt;      // screen position for mouse input
     WPARAM wParam; // mouse keys, or the virtual key
     int character; // the character a key press makes, or 0
     DWORD time;
@@ -39,7 +39,10 @@ DWORD g_messageTime = 0;
 MSG g_lastKey{};
 int g_lastKeyChar = 0;
 
-bool IsMouse(UINT m) { return m >= WM_MOUSEMOVE && m <= WM_MBUTTONUP; }
+bool IsMouse(UINT m)
+{
+    return m >= WM_MOUSEMOVE && m <= WM_MBUTTONUP;
+}
 
 bool InRange(UINT message, UINT first, UINT last)
 {
@@ -239,8 +242,7 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
 BOOL TranslateMessage(const MSG* msg)
 {
     if (!msg || msg->message != WM_KEYDOWN) return FALSE;
-    if (msg->hwnd != g_lastKey.hwnd || msg->wParam != g_lastKey.wParam || msg->time != g_lastKey.time ||
-        !g_lastKeyChar)
+    if (msg->hwnd != g_lastKey.hwnd || msg->wParam != g_lastKey.wParam || msg->time != g_lastKey.time || !g_lastKeyChar)
         return FALSE;
     // Posted ahead of everything else, so the character follows its key.
     g_posted.push_front(MSG{msg->hwnd, WM_CHAR, (WPARAM)g_lastKeyChar, msg->lParam, msg->time, msg->pt});
@@ -260,7 +262,10 @@ LRESULT DispatchMessageA(const MSG* msg)
     return SendMessageA(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
-DWORD GetMessageTime() { return g_messageTime; }
+DWORD GetMessageTime()
+{
+    return g_messageTime;
+}
 
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
 {
@@ -280,8 +285,8 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
 
 BOOL KillTimer(HWND hwnd, UINT_PTR id)
 {
-    auto it = std::find_if(g_timers.begin(), g_timers.end(),
-                           [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+    auto it =
+        std::find_if(g_timers.begin(), g_timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
     if (it == g_timers.end()) return FALSE;
     g_timers.erase(it);
     return TRUE;

@@ -18,7 +18,10 @@ bool plat_UseX11(const char* display)
     return true;
 }
 
-void plat_SetScreenSize(int width, int height) { SetHeadlessScreen(Display(), SIZE{width, height}); }
+void plat_SetScreenSize(int width, int height)
+{
+    SetHeadlessScreen(Display(), SIZE{width, height});
+}
 
 void plat_InjectMouseMove(int x, int y)
 {
@@ -38,7 +41,10 @@ void plat_InjectKey(unsigned virtualKey, int character)
     PostKeyInput(WM_KEYUP, virtualKey, 0);
 }
 
-void plat_InjectAppActivation(bool active) { AppActivation(active, nullptr); }
+void plat_InjectAppActivation(bool active)
+{
+    AppActivation(active, nullptr);
+}
 
 COLORREF plat_WindowPixel(HWND hwnd, int x, int y)
 {

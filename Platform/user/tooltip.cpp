@@ -45,9 +45,18 @@ TipState* State(HWND hwnd)
     return w ? static_cast<TipState*>(w->control.get()) : nullptr;
 }
 
-size_t InfoSize(const TOOLINFOA* ti) { return ti ? ti->cbSize : 0; }
-bool Valid(const TOOLINFOA* ti) { return ti && InfoSize(ti) >= TTTOOLINFOA_V1_SIZE; }
-bool HasLParam(const TOOLINFOA* ti) { return InfoSize(ti) >= TTTOOLINFOA_V2_SIZE; }
+size_t InfoSize(const TOOLINFOA* ti)
+{
+    return ti ? ti->cbSize : 0;
+}
+bool Valid(const TOOLINFOA* ti)
+{
+    return ti && InfoSize(ti) >= TTTOOLINFOA_V1_SIZE;
+}
+bool HasLParam(const TOOLINFOA* ti)
+{
+    return InfoSize(ti) >= TTTOOLINFOA_V2_SIZE;
+}
 
 int FindTool(TipState& s, HWND hwnd, UINT_PTR id)
 {
@@ -81,8 +90,14 @@ int ToolUnderCursor(TipState& s)
     return -1;
 }
 
-UINT Initial(const TipState& s) { return s.initial ? s.initial : GetDoubleClickTime(); }
-UINT AutoPop(const TipState& s) { return s.autopop ? s.autopop : 10 * Initial(s); }
+UINT Initial(const TipState& s)
+{
+    return s.initial ? s.initial : GetDoubleClickTime();
+}
+UINT AutoPop(const TipState& s)
+{
+    return s.autopop ? s.autopop : 10 * Initial(s);
+}
 
 UINT Format(HWND hwnd, const TipState& s)
 {
@@ -309,4 +324,7 @@ BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init)
     return init != nullptr;
 }
 
-void InitCommonControls() { RegisterSystemClasses(); }
+void InitCommonControls()
+{
+    RegisterSystemClasses();
+}

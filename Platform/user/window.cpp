@@ -25,8 +25,7 @@ void InsertTop(HWND h)
 {
     // Topmost windows stay above the others.
     auto at = g_top.end();
-    if (!Topmost(h))
-        at = std::find_if(g_top.begin(), g_top.end(), [](HWND t) { return Topmost(t); });
+    if (!Topmost(h)) at = std::find_if(g_top.begin(), g_top.end(), [](HWND t) { return Topmost(t); });
     g_top.insert(at, h);
 }
 
@@ -82,8 +81,7 @@ void DrawInto(Window& w, Surface& out, POINT origin, const RECT& clip)
     }
     for (HWND h : w.children) {
         Window* c = FindWindow(h);
-        if (c && (c->style & WS_VISIBLE))
-            DrawInto(*c, out, POINT{origin.x + c->rect.left, origin.y + c->rect.top}, r);
+        if (c && (c->style & WS_VISIBLE)) DrawInto(*c, out, POINT{origin.x + c->rect.left, origin.y + c->rect.top}, r);
     }
 }
 
@@ -124,7 +122,10 @@ TopLevelLook LookOf(Window& w)
     return look;
 }
 
-const std::vector<HWND>& TopLevelWindows() { return g_top; }
+const std::vector<HWND>& TopLevelWindows()
+{
+    return g_top;
+}
 
 Window* TopLevelOf(Window& w)
 {
@@ -223,7 +224,6 @@ void WindowPlacedBySystem(Window& w, const RECT& rect)
     if (sized && still) SendMessageA(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(still->Width(), still->Height()));
 }
 
-
 void Raise(Window& w)
 {
     if (w.Child()) return;
@@ -256,9 +256,9 @@ ATOM RegisterClassExA(const WNDCLASSEXA* wc)
 ATOM RegisterClassA(const WNDCLASSA* wc)
 {
     if (!wc) return 0;
-    WNDCLASSEXA ex{sizeof(WNDCLASSEXA), wc->style,     wc->lpfnWndProc,   wc->cbClsExtra,    wc->cbWndExtra,
-                   wc->hInstance,       wc->hIcon,     wc->hCursor,       wc->hbrBackground, wc->lpszMenuName,
-                   wc->lpszClassName,   nullptr};
+    WNDCLASSEXA ex{sizeof(WNDCLASSEXA), wc->style,        wc->lpfnWndProc,   wc->cbClsExtra,
+                   wc->cbWndExtra,      wc->hInstance,    wc->hIcon,         wc->hCursor,
+                   wc->hbrBackground,   wc->lpszMenuName, wc->lpszClassName, nullptr};
     return RegisterClassExA(&ex);
 }
 
@@ -273,8 +273,8 @@ BOOL UnregisterClassA(LPCSTR name, HINSTANCE)
     return TRUE;
 }
 
-HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width,
-                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width, int height,
+                     HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
     WindowClass* cls = FindClass(className);
     if (!cls || !cls->proc) return nullptr;
@@ -353,7 +353,10 @@ BOOL DestroyWindow(HWND hwnd)
     return TRUE;
 }
 
-BOOL IsWindow(HWND hwnd) { return FindWindow(hwnd) != nullptr; }
+BOOL IsWindow(HWND hwnd)
+{
+    return FindWindow(hwnd) != nullptr;
+}
 
 BOOL IsWindowVisible(HWND hwnd)
 {
@@ -431,9 +434,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (LOWORD(wParam) != WA_INACTIVE) SetFocus(hwnd);
         return 0;
     case WM_NCACTIVATE: return TRUE;
-    case WM_SETTEXT:
-        w->text = lParam ? (const char*)lParam : "";
-        return TRUE;
+    case WM_SETTEXT: w->text = lParam ? (const char*)lParam : ""; return TRUE;
     case WM_GETTEXTLENGTH: return (LRESULT)w->text.size();
     case WM_GETTEXT: {
         if (wParam == 0 || !lParam) return 0;
@@ -486,8 +487,14 @@ LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value)
     return old;
 }
 
-LONG GetWindowLongA(HWND hwnd, int index) { return (LONG)GetWindowLongPtrA(hwnd, index); }
-LONG SetWindowLongA(HWND hwnd, int index, LONG value) { return (LONG)SetWindowLongPtrA(hwnd, index, value); }
+LONG GetWindowLongA(HWND hwnd, int index)
+{
+    return (LONG)GetWindowLongPtrA(hwnd, index);
+}
+LONG SetWindowLongA(HWND hwnd, int index, LONG value)
+{
+    return (LONG)SetWindowLongPtrA(hwnd, index, value);
+}
 
 BOOL SetWindowTextA(HWND hwnd, LPCSTR text)
 {
@@ -687,7 +694,10 @@ int GetSystemMetrics(int index)
     }
 }
 
-DWORD GetSysColor(int index) { return SystemColor(index); }
+DWORD GetSysColor(int index)
+{
+    return SystemColor(index);
+}
 
 HBRUSH GetSysColorBrush(int index)
 {

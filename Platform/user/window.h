@@ -46,16 +46,16 @@ struct Window : Handled {
     LONG_PTR id = 0;
     HINSTANCE instance = nullptr;
     LONG_PTR userData = 0;
-    RECT rect{};           // child: in the parent's client area; top-level: on the screen
-    Surface surface;       // the client area's pixels
+    RECT rect{};     // child: in the parent's client area; top-level: on the screen
+    Surface surface; // the client area's pixels
     bool hasShape = false;
-    RegionData shape;      // the window region, window coordinates
-    RegionData update;     // what needs painting, client coordinates
+    RegionData shape;  // the window region, window coordinates
+    RegionData update; // what needs painting, client coordinates
     bool erase = false;
-    bool created = false;  // WM_NCCREATE done
+    bool created = false; // WM_NCCREATE done
     bool destroying = false;
     bool mouseTransparent = false; // WindowFromPoint looks through it (tooltips)
-    std::vector<HWND> children; // bottom to top
+    std::vector<HWND> children;    // bottom to top
     std::unique_ptr<ControlState> control;
 
     bool Child() const { return (style & WS_CHILD) != 0; }

@@ -101,7 +101,8 @@ BOOL DeleteFileA(LPCSTR name);
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR out);
 BOOL SetCurrentDirectoryA(LPCSTR path);
 
-union ULARGE_INTEGER {
+union ULARGE_INTEGER
+{
     struct {
         DWORD LowPart;
         DWORD HighPart;
@@ -112,8 +113,7 @@ typedef ULARGE_INTEGER* PULARGE_INTEGER;
 
 // Bytes free for the caller, in total and free in total on the file system
 // that holds folder (the current folder when null); any output may be null.
-BOOL GetDiskFreeSpaceExA(LPCSTR folder, PULARGE_INTEGER freeToCaller, PULARGE_INTEGER total,
-                         PULARGE_INTEGER totalFree);
+BOOL GetDiskFreeSpaceExA(LPCSTR folder, PULARGE_INTEGER freeToCaller, PULARGE_INTEGER total, PULARGE_INTEGER totalFree);
 
 // Processes. Programs are started directly, never through a shell.
 
@@ -211,8 +211,8 @@ LPVOID LockResource(HGLOBAL data);
 // (for CP_UTF8 invalid sequences become U+FFFD; characters without a
 // Windows-1252 byte become '?').
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int count, LPWSTR out, int outSize);
-int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int count, LPSTR out, int outSize,
-                        LPCSTR defaultChar, BOOL* usedDefault);
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int count, LPSTR out, int outSize, LPCSTR defaultChar,
+                        BOOL* usedDefault);
 
 // The time-out that never ends.
 #define INFINITE 0xFFFFFFFFu
@@ -220,7 +220,10 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int count, LPS
 // Beside the Win32 calls: TRUE while the process has never had more than one
 // thread, so locks may be skipped. Inline: the memory tracker asks on every
 // allocation.
-inline BOOL IsProcessSingleThreaded() { return __libc_single_threaded != 0; }
+inline BOOL IsProcessSingleThreaded()
+{
+    return __libc_single_threaded != 0;
+}
 
 // The calling thread's last-error code: SetLastError stores it, GetLastError
 // reads it back (0 on a thread that has set none). Functions of the subset

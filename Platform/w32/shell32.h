@@ -52,12 +52,15 @@ inline bool operator==(const GUID& a, const GUID& b)
         if (a.Data4[i] != b.Data4[i]) return false;
     return true;
 }
-inline bool operator!=(const GUID& a, const GUID& b) { return !(a == b); }
+inline bool operator!=(const GUID& a, const GUID& b)
+{
+    return !(a == b);
+}
 
-extern const CLSID CLSID_ShellLink;     // {00021401-0000-0000-C000-000000000046}
-extern const IID IID_IUnknown;          // {00000000-0000-0000-C000-000000000046}
-extern const IID IID_IShellLinkA;       // {000214EE-0000-0000-C000-000000000046}
-extern const IID IID_IPersistFile;      // {0000010B-0000-0000-C000-000000000046}
+extern const CLSID CLSID_ShellLink; // {00021401-0000-0000-C000-000000000046}
+extern const IID IID_IUnknown;      // {00000000-0000-0000-C000-000000000046}
+extern const IID IID_IShellLinkA;   // {000214EE-0000-0000-C000-000000000046}
+extern const IID IID_IPersistFile;  // {0000010B-0000-0000-C000-000000000046}
 
 #define STDMETHODCALLTYPE
 #define CLSCTX_INPROC_SERVER 0x1

@@ -267,8 +267,8 @@ struct CREATESTRUCTA {
 // FALSE or WM_CREATE returning -1 fails the creation (null) after the window
 // got its WM_NCDESTROY. A WS_POPUP or top-level window whose parent is given
 // is owned by it: GetParent returns the owner.
-HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width,
-                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width, int height,
+                     HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 // Destroys owned windows first, then sends WM_DESTROY to the window and its
 // children (parents first) and WM_NCDESTROY (children first). Capture, focus
 // and activation leave the window before it goes.

@@ -115,7 +115,10 @@ RECT cWUIItem::GetRect(int idx)
     });
 }
 
-int cWUIItem::Build() { return 1; }
+int cWUIItem::Build()
+{
+    return 1;
+}
 
 void cWUIItem::Tick(int) {}
 
@@ -127,8 +130,10 @@ void cWUIItem::Draw()
         case IITYPE_COLOR: DrawColor(); break;
         case IITYPE_GRADIENT: DrawGradient(); break;
         case IITYPE_IMG:
-            if (GetInt(IIIMG9)) DrawImg9();
-            else DrawImg();
+            if (GetInt(IIIMG9))
+                DrawImg9();
+            else
+                DrawImg();
             break;
         case IITYPE_TEXT: DrawTextA(); break;
         case IITYPE_BUTTON: DrawButton(); break;
@@ -137,7 +142,10 @@ void cWUIItem::Draw()
     });
 }
 
-static bool Inside(const RECT& r, int x, int y) { return r.left <= x && x < r.right && r.top <= y && y < r.bottom; }
+static bool Inside(const RECT& r, int x, int y)
+{
+    return r.left <= x && x < r.right && r.top <= y && y < r.bottom;
+}
 
 void cWUIItem::Notify(int message, int x, int y)
 {

@@ -112,8 +112,10 @@ void cWUIItem::DrawImgPart(HDC src, const RECT& d, const RECT& s, int align, int
     // In the repeat mode the key keeps its high bits, as the tiles always
     // have: a key with them set then matches no pixel.
     auto blit = [&](int x, int y, int w, int h, int sx, int sy, int sw, int sh, UINT k) {
-        if (blend == IIBLEND_NORMAL) StretchBlt(dc, x, y, w, h, src, sx, sy, sw, sh, SRCCOPY);
-        else TransparentBlt(dc, x, y, w, h, src, sx, sy, sw, sh, k);
+        if (blend == IIBLEND_NORMAL)
+            StretchBlt(dc, x, y, w, h, src, sx, sy, sw, sh, SRCCOPY);
+        else
+            TransparentBlt(dc, x, y, w, h, src, sx, sy, sw, sh, k);
     };
     int dw = d.right - d.left, dh = d.bottom - d.top;
     int sw = s.right - s.left, sh = s.bottom - s.top;
@@ -204,10 +206,14 @@ void cWUIItem::DrawTextColor(COLORREF color)
     UINT format = GetInt(IITXTSINGLELINE) ? DT_SINGLELINE : 0;
     int align = GetInt(IITXTALIGN);
     int h = Horizontal(align), v = Vertical(align);
-    if (h == kCenter) format |= DT_CENTER;
-    else if (h == kRight) format |= DT_RIGHT;
-    if (v == kCenter) format |= DT_VCENTER;
-    else if (v == kRight) format |= DT_BOTTOM;
+    if (h == kCenter)
+        format |= DT_CENTER;
+    else if (h == kRight)
+        format |= DT_RIGHT;
+    if (v == kCenter)
+        format |= DT_VCENTER;
+    else if (v == kRight)
+        format |= DT_BOTTOM;
     format |= DT_WORDBREAK;
     RECT r = GetRect(IIRECT);
     if (GetInt(IIBUTPRESSED)) {
@@ -233,8 +239,10 @@ void cWUIItem::DrawButton()
         int pressed = GetInt(IIBUTPRESSED);
         RECT s = GetRect(IIIMGMAP);
         if (pressed == 1) s = RECT{s.right, s.top, 2 * s.right, s.bottom};
-        if (GetInt(IIIMG9)) DrawImg9Map(s);
-        else DrawImgMap(s);
+        if (GetInt(IIIMG9))
+            DrawImg9Map(s);
+        else
+            DrawImgMap(s);
         DrawTextColor(GetInt(pressed ? IICOLOR + 1 : IICOLOR));
     });
 }

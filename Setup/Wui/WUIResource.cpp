@@ -160,9 +160,15 @@ cRes* cWUIResource::New(const char* classname)
     });
 }
 
-int cWUIResource::Count() { return m_res.Size(); }
+int cWUIResource::Count()
+{
+    return m_res.Size();
+}
 
-cRes* cWUIResource::Get(int id) { return m_res.Get(id); }
+cRes* cWUIResource::Get(int id)
+{
+    return m_res.Get(id);
+}
 
 int cWUIResource::Find(const char* name)
 {

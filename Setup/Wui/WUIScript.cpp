@@ -36,4 +36,7 @@ void WUIScriptDo(const char* text)
     });
 }
 
-gsVM* WUIScriptVM() { return g_vm; }
+gsVM* WUIScriptVM()
+{
+    return g_vm;
+}

@@ -8,8 +8,8 @@ int cWnd::m_hwndcount = 0;
 
 cWnd::~cWnd() = default;
 
-int cWnd::CreateHWND(DWORD exstyle, const char* title, DWORD style, int x, int y, int width, int height,
-                     cWnd* parent, HMENU menu, HINSTANCE instance)
+int cWnd::CreateHWND(DWORD exstyle, const char* title, DWORD style, int x, int y, int width, int height, cWnd* parent,
+                     HMENU menu, HINSTANCE instance)
 {
     return D9_Guard("cWnd::CreateHWND", [&] {
         D9_ASSERT_AS(m_hwnd == nullptr, "m_hwnd==NULL", "cWnd::CreateHWND");
@@ -24,18 +24,42 @@ int cWnd::CreateHWND(DWORD exstyle, const char* title, DWORD style, int x, int y
     });
 }
 
-int cWnd::Send(UINT message, WPARAM wparam, LPARAM lparam) { return (int)SendMessageA(m_hwnd, message, wparam, lparam); }
-int cWnd::Post(UINT message, WPARAM wparam, LPARAM lparam) { return PostMessageA(m_hwnd, message, wparam, lparam); }
-int cWnd::Enable(int enable) { return EnableWindow(m_hwnd, enable); }
-int cWnd::Show(int command) { return ShowWindow(m_hwnd, command); }
-int cWnd::Destroy() { return DestroyWindow(m_hwnd); }
+int cWnd::Send(UINT message, WPARAM wparam, LPARAM lparam)
+{
+    return (int)SendMessageA(m_hwnd, message, wparam, lparam);
+}
+int cWnd::Post(UINT message, WPARAM wparam, LPARAM lparam)
+{
+    return PostMessageA(m_hwnd, message, wparam, lparam);
+}
+int cWnd::Enable(int enable)
+{
+    return EnableWindow(m_hwnd, enable);
+}
+int cWnd::Show(int command)
+{
+    return ShowWindow(m_hwnd, command);
+}
+int cWnd::Destroy()
+{
+    return DestroyWindow(m_hwnd);
+}
 int cWnd::Move(int x, int y, int width, int height, int repaint)
 {
     return MoveWindow(m_hwnd, x, y, width, height, repaint);
 }
-int cWnd::Invalidate(const RECT* rect, int erase) { return InvalidateRect(m_hwnd, rect, erase); }
-int cWnd::GetWindowRect(RECT* rect) { return ::GetWindowRect(m_hwnd, rect); }
-int cWnd::GetClientRect(RECT* rect) { return ::GetClientRect(m_hwnd, rect); }
+int cWnd::Invalidate(const RECT* rect, int erase)
+{
+    return InvalidateRect(m_hwnd, rect, erase);
+}
+int cWnd::GetWindowRect(RECT* rect)
+{
+    return ::GetWindowRect(m_hwnd, rect);
+}
+int cWnd::GetClientRect(RECT* rect)
+{
+    return ::GetClientRect(m_hwnd, rect);
+}
 
 LRESULT cWnd::WndProc(UINT message, WPARAM wparam, LPARAM lparam)
 {
@@ -62,7 +86,10 @@ LRESULT cWnd::WndProc(UINT message, WPARAM wparam, LPARAM lparam)
     });
 }
 
-LRESULT cWnd::OnHWndCreate(LPARAM lparam) { return DefWindowProcA(m_hwnd, WM_CREATE, 0, lparam); }
+LRESULT cWnd::OnHWndCreate(LPARAM lparam)
+{
+    return DefWindowProcA(m_hwnd, WM_CREATE, 0, lparam);
+}
 
 LRESULT cWnd::OnHWndDestroy()
 {
@@ -79,12 +106,18 @@ LRESULT cWnd::OnHWndPaint(WPARAM)
     return 0;
 }
 
-LRESULT cWnd::OnHWndMove(int x, int y) { return DefWindowProcA(m_hwnd, WM_MOVE, 0, MAKELPARAM(x, y)); }
+LRESULT cWnd::OnHWndMove(int x, int y)
+{
+    return DefWindowProcA(m_hwnd, WM_MOVE, 0, MAKELPARAM(x, y));
+}
 LRESULT cWnd::OnHWndSize(int type, int width, int height)
 {
     return DefWindowProcA(m_hwnd, WM_SIZE, type, MAKELPARAM(width, height));
 }
-LRESULT cWnd::OnHWndTimer(WPARAM id, LPARAM lparam) { return DefWindowProcA(m_hwnd, WM_TIMER, id, lparam); }
+LRESULT cWnd::OnHWndTimer(WPARAM id, LPARAM lparam)
+{
+    return DefWindowProcA(m_hwnd, WM_TIMER, id, lparam);
+}
 LRESULT cWnd::OnHWndLButtonDown(int keys, int x, int y)
 {
     return DefWindowProcA(m_hwnd, WM_LBUTTONDOWN, keys, MAKELPARAM(x, y));
@@ -97,14 +130,26 @@ LRESULT cWnd::OnHWndMouseMove(int keys, int x, int y)
 {
     return DefWindowProcA(m_hwnd, WM_MOUSEMOVE, keys, MAKELPARAM(x, y));
 }
-LRESULT cWnd::OnHWndNcHitTest(int x, int y) { return DefWindowProcA(m_hwnd, WM_NCHITTEST, 0, MAKELPARAM(x, y)); }
+LRESULT cWnd::OnHWndNcHitTest(int x, int y)
+{
+    return DefWindowProcA(m_hwnd, WM_NCHITTEST, 0, MAKELPARAM(x, y));
+}
 LRESULT cWnd::OnHWndCommand(int code, int id, LPARAM control)
 {
     return DefWindowProcA(m_hwnd, WM_COMMAND, MAKEWPARAM(id, code), control);
 }
-LRESULT cWnd::OnHWndKeyDown(int key, WPARAM wparam) { return DefWindowProcA(m_hwnd, WM_KEYDOWN, key, wparam); }
-LRESULT cWnd::OnHWndKeyUp(int key, WPARAM wparam) { return DefWindowProcA(m_hwnd, WM_KEYUP, key, wparam); }
-LRESULT cWnd::OnHWndChar(int key, WPARAM wparam) { return DefWindowProcA(m_hwnd, WM_CHAR, key, wparam); }
+LRESULT cWnd::OnHWndKeyDown(int key, WPARAM wparam)
+{
+    return DefWindowProcA(m_hwnd, WM_KEYDOWN, key, wparam);
+}
+LRESULT cWnd::OnHWndKeyUp(int key, WPARAM wparam)
+{
+    return DefWindowProcA(m_hwnd, WM_KEYUP, key, wparam);
+}
+LRESULT cWnd::OnHWndChar(int key, WPARAM wparam)
+{
+    return DefWindowProcA(m_hwnd, WM_CHAR, key, wparam);
+}
 
 int cWnd::Attach(HWND hwnd)
 {
@@ -122,8 +167,7 @@ int cWnd::Detach()
 {
     return D9_Guard("cWnd::Detach", [&] {
         if (!m_hwnd) return 0;
-        D9_ASSERT_AS((cWnd*)GetWindowLongPtrA(m_hwnd, GWLP_USERDATA) == this, "GetCWND(m_hwnd)==this",
-                     "cWnd::Detach");
+        D9_ASSERT_AS((cWnd*)GetWindowLongPtrA(m_hwnd, GWLP_USERDATA) == this, "GetCWND(m_hwnd)==this", "cWnd::Detach");
         D9_ASSERT_AS(FindHWND(m_hwnd) != -1, "FindHWND(m_hwnd)!=-1", "cWnd::Detach");
         SetWindowLongPtrA(m_hwnd, GWLP_USERDATA, 0);
         DelHWND(m_hwnd);
@@ -272,9 +316,8 @@ void cWnd::DelHWND(HWND hwnd)
 
 cWnd* cWnd::GetWindow(HWND hwnd)
 {
-    return D9_Guard("cWnd::GetWindow", [&] {
-        return FindHWND(hwnd) < 0 ? nullptr : (cWnd*)GetWindowLongPtrA(hwnd, GWLP_USERDATA);
-    });
+    return D9_Guard("cWnd::GetWindow",
+                    [&] { return FindHWND(hwnd) < 0 ? nullptr : (cWnd*)GetWindowLongPtrA(hwnd, GWLP_USERDATA); });
 }
 
 ATOM WndRegisterClass(const char* classname, UINT style, HINSTANCE instance, HICON icon, HCURSOR cursor,

@@ -10,7 +10,10 @@
 
 namespace {
 
-bool IsItem(int capture) { return capture >= 0 && capture < DLG_MAXITEMS; }
+bool IsItem(int capture)
+{
+    return capture >= 0 && capture < DLG_MAXITEMS;
+}
 
 } // namespace
 
@@ -116,8 +119,8 @@ LRESULT cWndDlg::OnHWndPaint(WPARAM)
 LRESULT cWndDlg::WndProc(UINT message, WPARAM wparam, LPARAM lparam)
 {
     return D9_Guard("cWndDlg::WndProc", [&]() -> LRESULT {
-        bool deactivated = (message == WM_ACTIVATEAPP && wparam == 0) ||
-                           (message == WM_ACTIVATE && LOWORD(wparam) == WA_INACTIVE);
+        bool deactivated =
+            (message == WM_ACTIVATEAPP && wparam == 0) || (message == WM_ACTIVATE && LOWORD(wparam) == WA_INACTIVE);
         if (deactivated && m_capture != DLG_CAPTURE_NONE) {
             if (IsItem(m_capture) && m_item[m_capture]) m_item[m_capture]->Notify(IINOTIFY_CANCEL, 0, 0);
             SetCapture(DLG_CAPTURE_NONE);

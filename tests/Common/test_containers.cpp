@@ -42,7 +42,10 @@ struct Derived : Counted {
     int* m_derivedDeaths;
 };
 
-Counted* NewCounted(int* deaths) { return new (D9_HERE) Counted(deaths); }
+Counted* NewCounted(int* deaths)
+{
+    return new (D9_HERE) Counted(deaths);
+}
 
 std::string MemoryReport()
 {
@@ -143,8 +146,17 @@ TEST_F(Containers, StrAccessAssertionsNameTheFunctionUnknown)
     };
     const Case cases[] = {
         {"sz != NULL", [](cStr& s) { s = (const char*)nullptr; }},
-        {"m_data != NULL", [](cStr& s) { s.Release(); EXPECT_EQ(s.Text(), nullptr); }},
-        {"m_size == (int)strlen(m_data)", [](cStr& s) { s.Realloc(4); s.Text()[2] = 0; EXPECT_EQ(s.Length(), 4); }},
+        {"m_data != NULL",
+         [](cStr& s) {
+             s.Release();
+             EXPECT_EQ(s.Text(), nullptr);
+         }},
+        {"m_size == (int)strlen(m_data)",
+         [](cStr& s) {
+             s.Realloc(4);
+             s.Text()[2] = 0;
+             EXPECT_EQ(s.Length(), 4);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expression);
@@ -153,7 +165,8 @@ TEST_F(Containers, StrAccessAssertionsNameTheFunctionUnknown)
         cStr s;
         s = "ab";
         c.misuse(s);
-        EXPECT_NE(log.Text().find(std::string("ASSERT: ") + c.expression + "\n[unknown; "), std::string::npos) << log.Text();
+        EXPECT_NE(log.Text().find(std::string("ASSERT: ") + c.expression + "\n[unknown; "), std::string::npos)
+            << log.Text();
         EXPECT_EQ(MessageBoxAnswer::Count(), 1);
     }
 }
@@ -387,9 +400,9 @@ TEST_F(Containers, HashBucketIsTheSignedByteSumModuloTheBuckets)
     };
     const Case cases[] = {
         {"ab", 256, 195},
-        {"\xff", 256, 255},       // -1
-        {"\xff\xfe", 7, 4},       // -3
-        {"\x80\x80", 256, 0},     // -256
+        {"\xff", 256, 255},        // -1
+        {"\xff\xfe", 7, 4},        // -3
+        {"\x80\x80", 256, 0},      // -256
         {"\x80\x80\x81", 100, 17}, // -383
         {"", 16, 0},
     };
@@ -476,7 +489,8 @@ TEST_F(Containers, AllocationsAreNamedAfterTheirMethod)
     hash.Add("key", 1);
 
     std::string report = MemoryReport();
-    for (const char* name : {"unknown", "cStr::Realloc", "cPList::Add", "cPArray::Resize", "cHash::Init", "cHash::Add"}) {
+    for (const char* name :
+         {"unknown", "cStr::Realloc", "cPList::Add", "cPArray::Resize", "cHash::Init", "cHash::Add"}) {
         EXPECT_NE(report.find(std::string(" ") + name + " "), std::string::npos) << name;
     }
     D9_Free(copy, D9_HERE);

@@ -228,9 +228,7 @@ TEST(Guard, ForeignExceptionIsNamedOnce)
 {
     LogCapture log;
     MessageBoxAnswer box(IDOK);
-    RunAsEntry([] {
-        D9_Guard("g", [] { D9_Guard("f", []() -> int { throw std::runtime_error("x"); }); });
-    });
+    RunAsEntry([] { D9_Guard("g", [] { D9_Guard("f", []() -> int { throw std::runtime_error("x"); }); }); });
     EXPECT_EQ(log.Text(), "Unknown exception caught in function fg < main\n");
 }
 

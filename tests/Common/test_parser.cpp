@@ -13,11 +13,8 @@ TEST(Parser, SkipCharSkipsTheLeadingRunFromTheSet)
         int count;
     };
     const Case cases[] = {
-        {"abbac", "ab", 4},
-        {"cab", "ab", 0},
-        {"aaa", "a", 3}, // stops at the NUL, which is never in the set
-        {"", "a", 0},
-        {"abc", "", 0},
+        {"abbac", "ab", 4}, {"cab", "ab", 0}, {"aaa", "a", 3}, // stops at the NUL, which is never in the set
+        {"", "a", 0},       {"abc", "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -69,12 +66,8 @@ TEST(Parser, ReadTokenMatchesOnlyAtTheStart)
         int count;
     };
     const Case cases[] = {
-        {"game_title = x", "game_title", 1, 10},
-        {"game_title", "game_title", 1, 10},
-        {"game_titl", "game_title", 0, 0},
-        {"GAME_TITLE", "game_title", 0, 0},
-        {" game_title", "game_title", 0, 0},
-        {"abc", "", 1, 0},
+        {"game_title = x", "game_title", 1, 10}, {"game_title", "game_title", 1, 10}, {"game_titl", "game_title", 0, 0},
+        {"GAME_TITLE", "game_title", 0, 0},      {" game_title", "game_title", 0, 0}, {"abc", "", 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -94,12 +87,12 @@ TEST(Parser, ReadLineCopiesOneLineAndConsumesOneLineEnd)
         int result;
     };
     const Case cases[] = {
-        {"abcdef\n", 4, "abc", 3, 1},  // the rest of a long line stays unread
-        {"abc\nx", 4, "abc", 4, 1},    // ...unless the line end follows at once
+        {"abcdef\n", 4, "abc", 3, 1}, // the rest of a long line stays unread
+        {"abc\nx", 4, "abc", 4, 1},   // ...unless the line end follows at once
         {"abc\r\ndef", 16, "abc", 5, 1},
         {"abc\rdef", 16, "abc", 4, 1},
         {"abc\n\ndef", 16, "abc", 4, 1},
-        {"\n\r", 16, "", 1, 1},        // LF then CR is one line end and the start of the next
+        {"\n\r", 16, "", 1, 1}, // LF then CR is one line end and the start of the next
         {"\r\n", 16, "", 2, 1},
         {"abc", 16, "abc", 3, 1},
         {"", 16, "", 0, 0},

@@ -60,12 +60,8 @@ TEST(System, PathToFileTakesThePartAfterTheLastBackslash)
 TEST(System, PathToExtTakesThePartAfterTheLastDot)
 {
     const PathCase cases[] = {
-        {"background.png", "png"},
-        {"readme", nullptr},
-        {"readme.", nullptr},
-        {"a.b\\c", "b\\c"},
-        {"vorbo.tar.gz", "gz"},
-        {".gs", "gs"},
+        {"background.png", "png"}, {"readme", nullptr},    {"readme.", nullptr},
+        {"a.b\\c", "b\\c"},        {"vorbo.tar.gz", "gz"}, {".gs", "gs"},
     };
     for (const PathCase& c : cases) CheckPointsInto(c.path, file_path2ext(c.path), c.expected);
     EXPECT_EQ(file_path2ext(nullptr), nullptr);
@@ -249,13 +245,8 @@ TEST_F(IniGetInt, ReadsNumbersWrittenTheCWay)
         int value;
     };
     const Case cases[] = {
-        {"hex", 1, 16},
-        {"oct", 1, 8},
-        {"neg", 1, -42},
-        {"trailing", 1, 12},
-        {"word", 0, 77},
-        {"empty", 0, 77},
-        {"missing", 0, 77},
+        {"hex", 1, 16},  {"oct", 1, 8},    {"neg", 1, -42},    {"trailing", 1, 12},
+        {"word", 0, 77}, {"empty", 0, 77}, {"missing", 0, 77},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);

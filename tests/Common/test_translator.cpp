@@ -32,10 +32,22 @@ volatile int g_zero = 0;
 
 // The faults are the point here, so the sanitizers must not catch them first.
 #define D9_RAW_FAULT __attribute__((noinline, no_sanitize("undefined", "address")))
-D9_RAW_FAULT void ReadNull() { (void)*g_null; }
-D9_RAW_FAULT void WriteNull() { *g_null = 1; }
-D9_RAW_FAULT void DivideByZero() { g_zero = 7 / g_zero; }
-D9_RAW_FAULT void Trap() { __builtin_trap(); }
+D9_RAW_FAULT void ReadNull()
+{
+    (void)*g_null;
+}
+D9_RAW_FAULT void WriteNull()
+{
+    *g_null = 1;
+}
+D9_RAW_FAULT void DivideByZero()
+{
+    g_zero = 7 / g_zero;
+}
+D9_RAW_FAULT void Trap()
+{
+    __builtin_trap();
+}
 
 class Translator : public ::testing::Test {
 protected:

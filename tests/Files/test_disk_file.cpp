@@ -95,7 +95,8 @@ TEST_F(DiskFile, ReadBlockTakesOnlyRangesInsideTheFile)
     EXPECT_EQ(std::string((char*)block, 4), "6789");
     D9_Free(block, D9_HERE);
     const uint64_t bad[][2] = {{7, 4}, {11, 0}, {10, 1}, {0, 0}, {0xFFFFFFFFull, 2}, {2, 0xFFFFFFFFFFFFFFFFull}};
-    for (const auto& range : bad) EXPECT_EQ(file.ReadBlock(range[0], range[1], size), nullptr) << range[0] << "+" << range[1];
+    for (const auto& range : bad)
+        EXPECT_EQ(file.ReadBlock(range[0], range[1], size), nullptr) << range[0] << "+" << range[1];
     file.Close();
 }
 

@@ -129,7 +129,7 @@ TEST_F(Manager, SeekingToTheEndTellsTheSizeOfEveryKindOfFile)
         int type;
         int64_t size;
     } cases[] = {
-        {"disk.txt", F9_FILE_DISK, 10}, {mem, F9_FILE_MEM, 10},        {"ten.txt", F9_FILE_RES, 10},
+        {"disk.txt", F9_FILE_DISK, 10}, {mem, F9_FILE_MEM, 10},         {"ten.txt", F9_FILE_RES, 10},
         {"stored", F9_FILE_PAK, 10},    {"packed", F9_FILE_PAKZ, 4000}, {"zstored", F9_FILE_ZIP, 10},
         {"zpacked", F9_FILE_ZIP, 4000},
     };

@@ -46,15 +46,15 @@ TEST_F(MemFile, RefusesNamesThatDescribeNoRegisteredBlock)
     ASSERT_EQ(file.Open(good.c_str(), F9_READ), 0);
     file.Close();
     const std::string names[] = {
-        Name(17),                         // more than the block's room
-        Name(4, m_block + 1),             // inside the block, not its start
-        Name(4, (void*)1),                // somewhere else
-        "#0#4#",                          // address 0
-        "#" + address + "#4",             // no closing '#'
-        good + "x",                       // something after it
-        "#" + address + "##",             // no size
+        Name(17),                                                      // more than the block's room
+        Name(4, m_block + 1),                                          // inside the block, not its start
+        Name(4, (void*)1),                                             // somewhere else
+        "#0#4#",                                                       // address 0
+        "#" + address + "#4",                                          // no closing '#'
+        good + "x",                                                    // something after it
+        "#" + address + "##",                                          // no size
         "#" + std::string(17 - address.size(), '0') + address + "#4#", // 17 digits
-        "# " + address + "#4#",           // not only hex digits
+        "# " + address + "#4#",                                        // not only hex digits
         "#-" + address + "#4#",
     };
     for (const std::string& name : names) {

@@ -20,7 +20,8 @@ protected:
     {
         f9PakWriter writer;
         ASSERT_EQ(writer.Open(path), 0);
-        for (const auto& [name, data] : members) ASSERT_GE(writer.Add(name.c_str(), data.data(), (uint32_t)data.size(), 1), 0);
+        for (const auto& [name, data] : members)
+            ASSERT_GE(writer.Add(name.c_str(), data.data(), (uint32_t)data.size(), 1), 0);
         ASSERT_EQ(writer.Finish(password), 0);
     }
     // The member read whole through the archive; "<null>" when it does not open.
@@ -182,8 +183,10 @@ TEST_F(PakArchive, DamagedHeaderOrTableFailsTheOpen)
     for (const Damage& d : damages) {
         SCOPED_TRACE(d.what);
         std::string bytes = good;
-        if (d.cut) bytes.resize(d.offset);
-        else Put32(bytes, d.offset, d.value);
+        if (d.cut)
+            bytes.resize(d.offset);
+        else
+            Put32(bytes, d.offset, d.value);
         m_folder.Write("bad.pak", bytes);
         EXPECT_EQ(F9_ArchiveOpen("bad.pak", F9_ARCHIVE_PAK, nullptr), -1);
         EXPECT_EQ(F9_ArchiveGet(0), nullptr);
@@ -220,7 +223,7 @@ TEST_F(PakArchive, DamagedMembersFailAloneAndAreNotLookedForElsewhere)
     const std::string z = Deflate("0123456789", false);
     const uint32_t zc = (uint32_t)z.size();
     const std::string data = "ok0123456789" + z; // "ok" at 28, stored at 30, compressed at 40
-    const uint32_t far = 0x10000; // well past the end of the archive
+    const uint32_t far = 0x10000;                // well past the end of the archive
     const MemberCase cases[] = {
         {"stored", 0, 30, 10, 10, "0123456789"},
         {"stored past the end", 0, 32, far, far, "<null>"},
@@ -228,7 +231,8 @@ TEST_F(PakArchive, DamagedMembersFailAloneAndAreNotLookedForElsewhere)
         {"stored offset wrapping", 0, 0xFFFFFFFF, 1, 2, "<null>"},
         {"compressed", 1, 40, zc, 10, "0123456789"},
         {"compressed data past the end", 1, 40, far, 10, "<null>"},
-        {"compressed claiming more than deflate makes", 1, 40, zc, zc * F9_DEFLATE_MAXRATIO + F9_DEFLATE_MAXRATIO, "<null>"},
+        {"compressed claiming more than deflate makes", 1, 40, zc, zc * F9_DEFLATE_MAXRATIO + F9_DEFLATE_MAXRATIO,
+         "<null>"},
         {"compressed beyond an int", 1, 40, zc, 0xFFFFFFFF, "<null>"},
         {"compressed inflating to less", 1, 40, zc, 11, "<null>"},
         {"compressed inflating to more", 1, 40, zc, 9, "<null>"},
@@ -263,12 +267,16 @@ TEST_F(PakArchive, MembersSharingDataAreRefused)
         {"the same bytes twice", PakEntry(0, 28, 10, 10, "a") + PakEntry(0, 28, 10, 10, "b"), "a and b"},
         {"one starting inside the other", PakEntry(0, 28, 10, 10, "a") + PakEntry(0, 33, 5, 5, "b"), "a and b"},
         {"a later entry reaching back", PakEntry(0, 33, 5, 5, "a") + PakEntry(0, 28, 6, 6, "b"), "a and b"},
-        {"compressed data inside stored", PakEntry(0, 28, 10 + zc, 10 + zc, "a") + PakEntry(1, 38, zc, 10, "b"), "a and b"},
+        {"compressed data inside stored", PakEntry(0, 28, 10 + zc, 10 + zc, "a") + PakEntry(1, 38, zc, 10, "b"),
+         "a and b"},
         {"one inside a long one, past a short one",
-         PakEntry(0, 28, 20, 20, "long") + PakEntry(0, 29, 2, 2, "short") + PakEntry(0, 40, 2, 2, "far"), "long and short"},
-        {"side by side", PakEntry(0, 28, 5, 5, "a") + PakEntry(0, 33, 5, 5, "b") + PakEntry(1, 38, zc, 10, "c"), nullptr},
+         PakEntry(0, 28, 20, 20, "long") + PakEntry(0, 29, 2, 2, "short") + PakEntry(0, 40, 2, 2, "far"),
+         "long and short"},
+        {"side by side", PakEntry(0, 28, 5, 5, "a") + PakEntry(0, 33, 5, 5, "b") + PakEntry(1, 38, zc, 10, "c"),
+         nullptr},
         {"empty members anywhere",
-         PakEntry(0, 28, 10, 10, "a") + PakEntry(0, 30, 0, 0, "e") + PakEntry(0, 30, 0, 0, "f") + PakEntry(1, 28, 0, 0, "g"),
+         PakEntry(0, 28, 10, 10, "a") + PakEntry(0, 30, 0, 0, "e") + PakEntry(0, 30, 0, 0, "f") +
+             PakEntry(1, 28, 0, 0, "g"),
          nullptr},
         {"the same name twice on bytes of its own", PakEntry(0, 28, 5, 5, "a") + PakEntry(0, 33, 5, 5, "a"), nullptr},
     };
@@ -288,7 +296,8 @@ TEST_F(PakArchive, MembersSharingDataAreRefused)
 
 TEST_F(PakArchive, MembersOpenByIndexWhateverTheirName)
 {
-    std::string fat = PakEntry(0, 28, 5, 5, "Data\\Upper.TXT") + PakEntry(0, 33, 5, 5, "twin") + PakEntry(0, 38, 5, 5, "twin");
+    std::string fat =
+        PakEntry(0, 28, 5, 5, "Data\\Upper.TXT") + PakEntry(0, 33, 5, 5, "twin") + PakEntry(0, 38, 5, 5, "twin");
     m_folder.Write("i.pak", PakBytes("UPPERfirstlater", fat, 3));
     f9ArchivePak arc;
     ASSERT_EQ(arc.Open("i.pak", F9_READ, nullptr), 0);

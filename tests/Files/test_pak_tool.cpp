@@ -36,8 +36,8 @@ protected:
         std::map<std::string, std::string> tree;
         for (const auto& entry : fs::recursive_directory_iterator(m_folder.Path(folder))) {
             if (entry.is_regular_file())
-                tree[fs::relative(entry.path(), m_folder.Path(folder)).generic_string()] = m_folder.Read(
-                    fs::relative(entry.path(), m_folder.Path()).string());
+                tree[fs::relative(entry.path(), m_folder.Path(folder)).generic_string()] =
+                    m_folder.Read(fs::relative(entry.path(), m_folder.Path()).string());
         }
         return tree;
     }
@@ -45,7 +45,8 @@ protected:
     std::vector<std::string> Entries(const std::string& folder)
     {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(m_folder.Path(folder))) names.push_back(entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(m_folder.Path(folder)))
+            names.push_back(entry.path().filename());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -95,8 +96,9 @@ TEST_F(PakTool, FilesDifferingOnlyInCaseAreRefused)
 
 TEST_F(PakTool, ExtractNeverWritesOutsideTheFolder)
 {
-    const char* names[] = {"..\\up.txt", "\\root.txt", "c:\\drive.txt", "a\\..\\..\\up2.txt", "a/../../up3.txt",
-                           "a\\.\\dot.txt", "", "link\\through.txt", "link\\deeper\\through.txt", "ok\\good.txt"};
+    const char* names[] = {
+        "..\\up.txt",    "\\root.txt", "c:\\drive.txt",     "a\\..\\..\\up2.txt",        "a/../../up3.txt",
+        "a\\.\\dot.txt", "",           "link\\through.txt", "link\\deeper\\through.txt", "ok\\good.txt"};
     std::string fat, data;
     for (const char* name : names) {
         fat += PakEntry(0, (uint32_t)(28 + data.size()), 4, 4, name);
@@ -179,7 +181,8 @@ TEST_F(PakTool, DamagedMembersFailTheExtractAndLeaveNothing)
 
 TEST_F(PakTool, MembersAreExtractedByEntryAndCaseTwinsRefused)
 {
-    m_folder.Write("c.pak", PakOf({{"Data\\Vorbo.INF", "A"}, {"data\\vorbo.inf", "B"}, {"readme", "C"}, {"README", "D"}}));
+    m_folder.Write("c.pak",
+                   PakOf({{"Data\\Vorbo.INF", "A"}, {"data\\vorbo.inf", "B"}, {"readme", "C"}, {"README", "D"}}));
     ToolRun extract = Pak("extract c.pak out");
     EXPECT_EQ(extract.status, 1);
     EXPECT_NE(extract.err.find("refusing member data\\vorbo.inf: an earlier member has the same name, apart from case"),
@@ -197,7 +200,8 @@ TEST_F(PakTool, ControlCharactersInNamesAreShownEscapedAndRefused)
     EXPECT_EQ(list.out, "         1  red\\x1b[31m.txt\n         1  two\\x0alines\n         1  ok.txt\n");
     ToolRun extract = Pak("extract e.pak out");
     EXPECT_EQ(extract.status, 1);
-    EXPECT_NE(extract.err.find("refusing member red\\x1b[31m.txt: its name holds control characters"), std::string::npos)
+    EXPECT_NE(extract.err.find("refusing member red\\x1b[31m.txt: its name holds control characters"),
+              std::string::npos)
         << extract.err;
     EXPECT_EQ(extract.err.find('\x1b'), std::string::npos);
     EXPECT_EQ(Tree("out"), (std::map<std::string, std::string>{{"ok.txt", "3"}}));
@@ -226,7 +230,8 @@ TEST_F(PakTool, ListsAndExtractsZipArchives)
     EXPECT_EQ(list.status, 0);
     EXPECT_EQ(list.out, "         0  gfx\\\n      3000  gfx\\logo.png\n         4  b.txt\n");
     ASSERT_EQ(Pak("extract a.zip out").status, 0);
-    EXPECT_EQ(Tree("out"), (std::map<std::string, std::string>{{"gfx/logo.png", Compressible(3000)}, {"b.txt", "beta"}}));
+    EXPECT_EQ(Tree("out"),
+              (std::map<std::string, std::string>{{"gfx/logo.png", Compressible(3000)}, {"b.txt", "beta"}}));
 }
 
 TEST_F(PakTool, ErrorsAreMessagesAndFailureStatus)

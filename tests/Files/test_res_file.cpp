@@ -23,8 +23,7 @@ TEST_F(ResFile, MissingEmptyFolderOrWriteNamesDoNotOpen)
     EXPECT_EQ(file.Open("empty.dat", F9_READ), -1);
     EXPECT_EQ(file.Open("res\\ten.txt", F9_READ), -1);
     EXPECT_EQ(file.Open(nullptr, F9_READ), -1);
-    for (int mode : {F9_WRITE, F9_READWRITE, F9_WRITEREAD, 4})
-        EXPECT_EQ(file.Open("ten.txt", mode), -1) << mode;
+    for (int mode : {F9_WRITE, F9_READWRITE, F9_WRITEREAD, 4}) EXPECT_EQ(file.Open("ten.txt", mode), -1) << mode;
 }
 
 TEST_F(ResFile, ReadsAreCutAtTheEndAndWritesDoNothing)

@@ -132,7 +132,7 @@ struct ZipDamage {
     const char* what;
     size_t offset; // from the end record when fromEnd, else from the start
     bool fromEnd;
-    int width;     // 2 or 4 bytes to set; 0 cuts the file to offset
+    int width; // 2 or 4 bytes to set; 0 cuts the file to offset
     uint32_t value;
 };
 
@@ -156,9 +156,12 @@ TEST_F(ZipArchive, DamagedDirectoryFailsTheOpen)
         SCOPED_TRACE(d.what);
         std::string bytes = good;
         size_t at = d.fromEnd ? endAt + d.offset : d.offset;
-        if (d.width == 0) bytes.resize(at);
-        else if (d.width == 2) Put16(bytes, at, d.value);
-        else Put32(bytes, at, d.value);
+        if (d.width == 0)
+            bytes.resize(at);
+        else if (d.width == 2)
+            Put16(bytes, at, d.value);
+        else
+            Put32(bytes, at, d.value);
         m_folder.Write("bad.zip", bytes);
         EXPECT_EQ(F9_ArchiveOpen("bad.zip", F9_ARCHIVE_ZIP, nullptr), -1);
     }
@@ -187,8 +190,10 @@ TEST_F(ZipArchive, DamagedMembersDoNotOpen)
     for (const ZipMemberDamage& d : damages) {
         SCOPED_TRACE(d.what);
         std::string bytes = ZipBytes({{"a.txt", data}, {"b.txt", "beta", 0}});
-        if (d.width == 2) Put16(bytes, d.offset, d.value);
-        else Put32(bytes, d.offset, d.value);
+        if (d.width == 2)
+            Put16(bytes, d.offset, d.value);
+        else
+            Put32(bytes, d.offset, d.value);
         m_folder.Write("bad.zip", bytes);
         int handle = F9_ArchiveOpen("bad.zip", F9_ARCHIVE_ZIP, nullptr);
         ASSERT_GE(handle, 0);
@@ -213,7 +218,8 @@ TEST_F(ZipArchive, ReadsWhatInfoZipWrites)
     m_folder.Write("in/Data/Vorbo.inf", "game_title = Vorbo\n");
     m_folder.Write("in/data/gfx/big.txt", big);
     m_folder.Write("in/empty", "");
-    ASSERT_EQ(std::system("cd in && zip -qr -X ../made.zip . && zip -q -fz- - Data/Vorbo.inf | cat > ../streamed.zip"), 0);
+    ASSERT_EQ(std::system("cd in && zip -qr -X ../made.zip . && zip -q -fz- - Data/Vorbo.inf | cat > ../streamed.zip"),
+              0);
     ASSERT_EQ(F9_ArchiveOpen("made.zip", F9_ARCHIVE_ZIP, nullptr), 0);
     EXPECT_EQ(ReadFile("data\\vorbo.inf"), "game_title = Vorbo\n");
     EXPECT_EQ(ReadFile("data\\gfx\\big.txt"), big);

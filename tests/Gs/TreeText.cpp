@@ -9,10 +9,11 @@ namespace {
 
 const char* const kTypeNames[] = {"NUL", "INT", "FLT", "STR", "TAB", "REF", "PTR"};
 
-const char* const kNodeNames[] = {
-    "NONE", "ABORT", "ASG", "ASGSTEP", "ASGOP", "ASGIDX", "BLOCK", "BREAK", "CALL", "CAST", "OPCODE", "CONTINUE",
-    "DECVAR", "DECFN", "DEFINE", "DO", "IDD", "INDEX", "IF", "IFDEF", "COND", "IFNDEF", "INCLUDE", "FOR",
-    "GOTO", "LABEL", "NEW", "OP1", "OP2", "CONST", "RETURN", "SCOPE", "VAR", "WHILE"};
+const char* const kNodeNames[] = {"NONE",   "ABORT",   "ASG",    "ASGSTEP", "ASGOP",    "ASGIDX", "BLOCK",
+                                  "BREAK",  "CALL",    "CAST",   "OPCODE",  "CONTINUE", "DECVAR", "DECFN",
+                                  "DEFINE", "DO",      "IDD",    "INDEX",   "IF",       "IFDEF",  "COND",
+                                  "IFNDEF", "INCLUDE", "FOR",    "GOTO",    "LABEL",    "NEW",    "OP1",
+                                  "OP2",    "CONST",   "RETURN", "SCOPE",   "VAR",      "WHILE"};
 
 const char* const kOpNames[] = {
 #define GS_OP(name, listing) #name,
@@ -25,7 +26,10 @@ std::string Name(const char* const* names, int count, int i)
     return i >= 0 && i < count ? names[i] : "?" + std::to_string(i);
 }
 
-std::string TypeName(int t) { return Name(kTypeNames, 7, t); }
+std::string TypeName(int t)
+{
+    return Name(kTypeNames, 7, t);
+}
 
 std::string Quoted(const char* s)
 {
@@ -117,6 +121,12 @@ std::string Node(const gsNode* n, bool lines)
 
 } // namespace
 
-std::string Framed(const std::string& source) { return source + std::string(2, '\0'); }
+std::string Framed(const std::string& source)
+{
+    return source + std::string(2, '\0');
+}
 
-std::string TreeText(const gsNode* list, bool lines) { return List(list, lines, "", ""); }
+std::string TreeText(const gsNode* list, bool lines)
+{
+    return List(list, lines, "", "");
+}

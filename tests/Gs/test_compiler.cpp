@@ -2,14 +2,23 @@
 #include "tests/Gs/GsRuntime.h"
 
 // Found by argument-dependent lookup, so they live beside gsInstr.
-bool operator==(const gsInstr& a, const gsInstr& b) { return a.op == b.op && a.operand == b.operand; }
-void PrintTo(const gsInstr& in, std::ostream* os) { *os << gs_nameop(in.op) << " " << in.operand; }
+bool operator==(const gsInstr& a, const gsInstr& b)
+{
+    return a.op == b.op && a.operand == b.operand;
+}
+void PrintTo(const gsInstr& in, std::ostream* os)
+{
+    *os << gs_nameop(in.op) << " " << in.operand;
+}
 
 namespace {
 
 using Compiler = GsRuntime;
 
-std::vector<gsInstr> Code(const gsFn* fn) { return std::vector<gsInstr>(fn->m_code, fn->m_code + fn->m_codesize); }
+std::vector<gsInstr> Code(const gsFn* fn)
+{
+    return std::vector<gsInstr>(fn->m_code, fn->m_code + fn->m_codesize);
+}
 
 TEST_F(Compiler, MinExample)
 {
@@ -39,10 +48,9 @@ TEST_F(Compiler, AssignmentShapes)
 {
     ASSERT_EQ(Compile("int a;\nfunc f() { x = a + 1; x += 2; s[[1]] = 3; }"), 0);
     std::vector<gsInstr> expected = {
-        {gsOp::PUSHLOC, 0}, {gsOp::PUSHGLB, 0}, {gsOp::GET, 0},     {gsOp::PUSHINT, 1}, {gsOp::ADD, 0},
-        {gsOp::SET, 0},     {gsOp::PUSHLOC, 0}, {gsOp::PUSHLOC, 0}, {gsOp::GET, 0},     {gsOp::PUSHINT, 2},
-        {gsOp::ADD, 0},     {gsOp::SET, 0},     {gsOp::PUSHLOC, 1}, {gsOp::PUSHINT, 1}, {gsOp::PUSHINT, 3},
-        {gsOp::SETI, 0},    {gsOp::RET, 0}};
+        {gsOp::PUSHLOC, 0}, {gsOp::PUSHGLB, 0}, {gsOp::GET, 0},     {gsOp::PUSHINT, 1}, {gsOp::ADD, 0}, {gsOp::SET, 0},
+        {gsOp::PUSHLOC, 0}, {gsOp::PUSHLOC, 0}, {gsOp::GET, 0},     {gsOp::PUSHINT, 2}, {gsOp::ADD, 0}, {gsOp::SET, 0},
+        {gsOp::PUSHLOC, 1}, {gsOp::PUSHINT, 1}, {gsOp::PUSHINT, 3}, {gsOp::SETI, 0},    {gsOp::RET, 0}};
     EXPECT_EQ(Code(Fn("f")), expected);
     EXPECT_EQ(Fn("f")->m_locals, 2);
 }

@@ -6,9 +6,15 @@ namespace {
 
 using Env = GsFixture;
 
-int Native(gsVM*) { return 0; }
+int Native(gsVM*)
+{
+    return 0;
+}
 
-gsInstr I(int op, int operand = 0) { return gsInstr{op, operand}; }
+gsInstr I(int op, int operand = 0)
+{
+    return gsInstr{op, operand};
+}
 
 int FloatBits(float f)
 {
@@ -63,8 +69,8 @@ TEST_F(Env, CodeText)
     int f = MakeFn("f",
                    {I(gsOp::PUSHSTR, 0), I(gsOp::PUSHSTR, 1), I(gsOp::PUSHSTR, 2), I(gsOp::CAST, 0x80 | GS_STR),
                     I(gsOp::PUSHFLT, FloatBits(1.5f)), I(gsOp::PUSHGLB, glb), I(gsOp::PUSHGLB, 7),
-                    I(gsOp::PUSHINT, target), I(gsOp::CALL, 2), I(gsOp::PUSHINT, 55), I(gsOp::CALL, 0), I(gsOp::CALL, 1),
-                    I(gsOp::JZ, 3), I(gsOp::ADD), I(77)},
+                    I(gsOp::PUSHINT, target), I(gsOp::CALL, 2), I(gsOp::PUSHINT, 55), I(gsOp::CALL, 0),
+                    I(gsOp::CALL, 1), I(gsOp::JZ, 3), I(gsOp::ADD), I(77)},
                    {}, {"hello", nullptr, hundred.c_str()});
     const std::string expected[] = {
         "PUSHSTR   0    \"hello\"",

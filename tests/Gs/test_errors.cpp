@@ -4,7 +4,10 @@ namespace {
 
 using Errors = GsFixture;
 
-gsInstr I(int op, int operand = 0) { return gsInstr{op, operand}; }
+gsInstr I(int op, int operand = 0)
+{
+    return gsInstr{op, operand};
+}
 
 TEST(ErrorNames, KnownAndUnknownCodes)
 {
@@ -21,7 +24,8 @@ protected:
     // main (file game.gs) at line 40 has called f, which is now at line 12.
     void Running()
     {
-        m_main = MakeFn("main", {I(gsOp::PUSHINT, 1), I(gsOp::CALL, 0), I(gsOp::RET)}, {{0, 39}, {2, 40}}, {}, "game.gs");
+        m_main =
+            MakeFn("main", {I(gsOp::PUSHINT, 1), I(gsOp::CALL, 0), I(gsOp::RET)}, {{0, 39}, {2, 40}}, {}, "game.gs");
         m_f = MakeFn("f", {I(gsOp::NOP), I(gsOp::ADD)}, {{0, 12}}, {}, "game.gs");
         m_vm->m_c[0] = gsCall{-1, 0, 0, 0, -1};
         m_vm->m_c[1] = gsCall{m_main, 2, 0, 1, -1};
@@ -58,8 +62,8 @@ TEST_F(Handler, ExtendedCallStack)
     EXPECT_EQ(log.Text(), "GS_ERROR:   USER, fn=f, line=12, file=\"game.gs\"\n" + rule +
                               "\nCALLSTACK LEVEL 2\nfunc=f (#1), addr=1, stack=1, line=12, file=\"game.gs\"\n" + dots +
                               "\nbase=1, top=2\n001 arg\n" + rule +
-                              "\nCALLSTACK LEVEL 1\nfunc=main (#0), addr=2, stack=1, line=40, file=\"game.gs\"\n" + dots +
-                              "\nbase=0, top=1\n000 5\n" + rule +
+                              "\nCALLSTACK LEVEL 1\nfunc=main (#0), addr=2, stack=1, line=40, file=\"game.gs\"\n" +
+                              dots + "\nbase=0, top=1\n000 5\n" + rule +
                               "\nCALLSTACK LEVEL 0\nfunc=unknown (#-1), addr=0, stack=0, line=-1, file=\"unknown\"\n" +
                               rule + "\n\n");
 }
@@ -100,7 +104,8 @@ TEST_F(Handler, BoxForACompileErrorOfAString)
     EXPECT_EQ(MessageBoxAnswer::LastCaption(), "DO9 ERROR: do you want to exit ?");
     EXPECT_EQ(MessageBoxAnswer::LastText(), "PARSER, 0, 0, \"parse error\"\ncode : 3\n");
     EXPECT_EQ(MessageBoxAnswer::LastType(), (unsigned)MB_YESNO);
-    EXPECT_EQ(log.Text(), "GS_ERROR:   PARSER, fn=unknown, line=3, file=\"unknown\"\nGS_DESC:    0, 0, \"parse error\"\n");
+    EXPECT_EQ(log.Text(),
+              "GS_ERROR:   PARSER, fn=unknown, line=3, file=\"unknown\"\nGS_DESC:    0, 0, \"parse error\"\n");
 }
 
 TEST_F(Handler, BoxCarriesTheCallChainAndStaysWithinItsBuffer)

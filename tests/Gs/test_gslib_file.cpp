@@ -376,8 +376,7 @@ protected:
 
 TEST_F(FileWalk, EntriesInListOrderEachFolderBeforeItsContents)
 {
-    EXPECT_EQ(Walk("", "cb", 1),
-              "data:1 data\\a.txt:0 data\\deep:1 data\\deep\\b.txt:0 data\\up:1 setup.exe:0 zed:1 ");
+    EXPECT_EQ(Walk("", "cb", 1), "data:1 data\\a.txt:0 data\\deep:1 data\\deep\\b.txt:0 data\\up:1 setup.exe:0 zed:1 ");
     EXPECT_EQ(Walk("", "cb", 0), "data:1 setup.exe:0 zed:1 ");
     EXPECT_EQ(Walk("Data\\", "cb", 1), "data\\a.txt:0 data\\deep:1 data\\deep\\b.txt:0 data\\up:1 ");
     EXPECT_EQ(Walk("missing\\", "cb", 1), "");
@@ -420,8 +419,8 @@ TEST_F(FileLib, IniIntegersAreReadTheCWay)
     struct {
         const char* key;
         int result, value;
-    } ints[] = {{"dec", 1, 42},  {"hex", 1, 16},   {"oct", 1, 8},      {"neg", 1, -7},
-                {"bad", 0, 99},  {"empty", 0, 99}, {"missing", 0, 99}, {"str", 0, 99}};
+    } ints[] = {{"dec", 1, 42}, {"hex", 1, 16},   {"oct", 1, 8},      {"neg", 1, -7},
+                {"bad", 0, 99}, {"empty", 0, 99}, {"missing", 0, 99}, {"str", 0, 99}};
     for (const auto& c : ints) {
         CallFn("geti", {Text(c.key)});
         ASSERT_EQ(m_result.type, GS_TAB) << c.key;
@@ -447,12 +446,12 @@ TEST_F(FileLib, IniWritesMakeTheNameAbsoluteAndNeverDeleteByVoid)
     m_folder.Write("Game.ini", "[Video]\r\nwidth=640\r\n");
     m_folder.Write("Sub/.keep", "");
     ASSERT_EQ(Do("gs_directoryset(\"sub\");"
-                  "gs_inisetint(\"..\\\\game.ini\", \"Video\", \"width\", 0x320);"
-                  "gs_inisetstr(\"..\\\\game.ini\", \"Audio\", \"driver\", \"alsa\");"
-                  "gs_inisetstr(\"..\\\\game.ini\", \"Audio\", \"device\", VOID);"
-                  "gs_inisetstr(\"..\\\\game.ini\", \"Video\", VOID, \"x\");"
-                  "gs_inisetint(\"..\\\\game.ini\", VOID, \"width\", 1);"
-                  "gs_directoryset(\"..\");"),
+                 "gs_inisetint(\"..\\\\game.ini\", \"Video\", \"width\", 0x320);"
+                 "gs_inisetstr(\"..\\\\game.ini\", \"Audio\", \"driver\", \"alsa\");"
+                 "gs_inisetstr(\"..\\\\game.ini\", \"Audio\", \"device\", VOID);"
+                 "gs_inisetstr(\"..\\\\game.ini\", \"Video\", VOID, \"x\");"
+                 "gs_inisetint(\"..\\\\game.ini\", VOID, \"width\", 1);"
+                 "gs_directoryset(\"..\");"),
               0);
     EXPECT_EQ(m_folder.Read("Game.ini"), "[Video]\r\nwidth=800\r\n[Audio]\r\ndriver=alsa\r\ndevice=\r\n");
     std::string longname(300, 'n');

@@ -42,10 +42,22 @@ using Lines = std::vector<std::string>;
 TEST_F(WinLib, ConstantsAreMessageBoxValuesInRegistrationOrder)
 {
     const std::pair<const char*, int> constants[] = {
-        {"MB_ABORTRETRYIGNORE", 2}, {"MB_OK", 0},         {"MB_OKCANCEL", 1},   {"MB_RETRYCANCEL", 5},
-        {"MB_YESNO", 4},            {"MB_YESNOCANCEL", 3}, {"MB_ICONEXCLAMATION", 48}, {"MB_ICONQUESTION", 32},
-        {"MB_ICONERROR", 16},       {"MB_SYSTEMMODAL", 4096}, {"IDABORT", 3},      {"IDCANCEL", 2},
-        {"IDIGNORE", 5},            {"IDNO", 7},          {"IDOK", 1},          {"IDRETRY", 4},
+        {"MB_ABORTRETRYIGNORE", 2},
+        {"MB_OK", 0},
+        {"MB_OKCANCEL", 1},
+        {"MB_RETRYCANCEL", 5},
+        {"MB_YESNO", 4},
+        {"MB_YESNOCANCEL", 3},
+        {"MB_ICONEXCLAMATION", 48},
+        {"MB_ICONQUESTION", 32},
+        {"MB_ICONERROR", 16},
+        {"MB_SYSTEMMODAL", 4096},
+        {"IDABORT", 3},
+        {"IDCANCEL", 2},
+        {"IDIGNORE", 5},
+        {"IDNO", 7},
+        {"IDOK", 1},
+        {"IDRETRY", 4},
         {"IDYES", 6},
     };
     int previous = -1;

@@ -40,7 +40,10 @@ struct ErrorCase {
     int line;
 };
 
-void PrintTo(const ErrorCase& c, std::ostream* os) { *os << '"' << c.source << '"'; }
+void PrintTo(const ErrorCase& c, std::ostream* os)
+{
+    *os << '"' << c.source << '"';
+}
 
 class SyntaxErrors : public Parse, public ::testing::WithParamInterface<ErrorCase> {};
 
@@ -52,47 +55,46 @@ TEST_P(SyntaxErrors, ReportMessageAndLineAndFreeEveryNode)
     EXPECT_EQ(m_err.line, GetParam().line);
 }
 
-INSTANTIATE_TEST_SUITE_P(ExpectedTokens, SyntaxErrors, ::testing::Values(
-    ErrorCase{"func f(a {", "parse error, expecting `','' or `')''", 1},
-    ErrorCase{"func f(a);", "parse error, expecting `'{''", 1},
-    ErrorCase{"func f(a)", "parse error, expecting `'{''", 1},
-    ErrorCase{"x = y = 1;", "parse error, expecting `';''", 1},
-    ErrorCase{"for(i=0;i<3;) x=1;", "parse error, expecting `TOK_IDD' or `'*'' or `'('' or `TOK_VAR'", 1},
-    ErrorCase{"for(;;) x=1;", "parse error, expecting `TOK_IDD' or `'*'' or `'('' or `TOK_VAR'", 1},
-    ErrorCase{"x = typeof(1);", "parse error, expecting `TOK_IDD' or `'*'' or `'('' or `TOK_VAR'", 1},
-    ErrorCase{"goto 5;", "parse error, expecting `TOK_IDD'", 1},
-    ErrorCase{"#scope x", "parse error, expecting `TOK_INTVAL'", 1},
-    ErrorCase{"#include x", "parse error, expecting `TOK_STRVAL'", 1},
-    ErrorCase{"\n\n#def X - x", "parse error, expecting `TOK_INTVAL' or `TOK_FLTVAL'", 3},
-    ErrorCase{"do x++; while x", "parse error, expecting `'(''", 1},
-    ErrorCase{"x = a++;", "parse error, expecting `';''", 1},
-    ErrorCase{"x=a--b;", "parse error, expecting `';''", 1},
-    ErrorCase{"x = a . b;", "parse error, expecting `';''", 1},
-    ErrorCase{"f(1)[2];", "parse error, expecting `';''", 1},
-    ErrorCase{"break", "parse error, expecting `';''", 1},
-    ErrorCase{"x = 1\n/* unterminated\n\n", "parse error, expecting `';''", 4},
-    ErrorCase{"x[[1]][2] = 1;", "parse error, expecting `'=''", 1},
-    ErrorCase{"s[[1]] += 2;", "parse error, expecting `'=''", 1},
-    ErrorCase{"x = s[[1]][[2]];", "parse error, expecting `';''", 1},
-    ErrorCase{"x = sizeof(f(1));", "parse error, expecting `'['' or `')''", 1},
-    ErrorCase{"x = (int \"%d\" y;", "parse error, expecting `')''", 1},
-    ErrorCase{"x = f(,1);", "parse error, expecting `')''", 1},
-    // After a complete statement only the end of input has an action of its
-    // own; every other token first reduces the program.
-    ErrorCase{"int x = 5;", "parse error, expecting `$'", 1},
-    ErrorCase{"x = 1;\n@", "parse error, expecting `$'", 2},
-    ErrorCase{"x = 1;\n}", "parse error, expecting `$'", 2}));
+INSTANTIATE_TEST_SUITE_P(
+    ExpectedTokens, SyntaxErrors,
+    ::testing::Values(ErrorCase{"func f(a {", "parse error, expecting `','' or `')''", 1},
+                      ErrorCase{"func f(a);", "parse error, expecting `'{''", 1},
+                      ErrorCase{"func f(a)", "parse error, expecting `'{''", 1},
+                      ErrorCase{"x = y = 1;", "parse error, expecting `';''", 1},
+                      ErrorCase{"for(i=0;i<3;) x=1;", "parse error, expecting `TOK_IDD' or `'*'' or `'('' or `TOK_VAR'",
+                                1},
+                      ErrorCase{"for(;;) x=1;", "parse error, expecting `TOK_IDD' or `'*'' or `'('' or `TOK_VAR'", 1},
+                      ErrorCase{"x = typeof(1);", "parse error, expecting `TOK_IDD' or `'*'' or `'('' or `TOK_VAR'", 1},
+                      ErrorCase{"goto 5;", "parse error, expecting `TOK_IDD'", 1},
+                      ErrorCase{"#scope x", "parse error, expecting `TOK_INTVAL'", 1},
+                      ErrorCase{"#include x", "parse error, expecting `TOK_STRVAL'", 1},
+                      ErrorCase{"\n\n#def X - x", "parse error, expecting `TOK_INTVAL' or `TOK_FLTVAL'", 3},
+                      ErrorCase{"do x++; while x", "parse error, expecting `'(''", 1},
+                      ErrorCase{"x = a++;", "parse error, expecting `';''", 1},
+                      ErrorCase{"x=a--b;", "parse error, expecting `';''", 1},
+                      ErrorCase{"x = a . b;", "parse error, expecting `';''", 1},
+                      ErrorCase{"f(1)[2];", "parse error, expecting `';''", 1},
+                      ErrorCase{"break", "parse error, expecting `';''", 1},
+                      ErrorCase{"x = 1\n/* unterminated\n\n", "parse error, expecting `';''", 4},
+                      ErrorCase{"x[[1]][2] = 1;", "parse error, expecting `'=''", 1},
+                      ErrorCase{"s[[1]] += 2;", "parse error, expecting `'=''", 1},
+                      ErrorCase{"x = s[[1]][[2]];", "parse error, expecting `';''", 1},
+                      ErrorCase{"x = sizeof(f(1));", "parse error, expecting `'['' or `')''", 1},
+                      ErrorCase{"x = (int \"%d\" y;", "parse error, expecting `')''", 1},
+                      ErrorCase{"x = f(,1);", "parse error, expecting `')''", 1},
+                      // After a complete statement only the end of input has an action of its
+                      // own; every other token first reduces the program.
+                      ErrorCase{"int x = 5;", "parse error, expecting `$'", 1},
+                      ErrorCase{"x = 1;\n@", "parse error, expecting `$'", 2},
+                      ErrorCase{"x = 1;\n}", "parse error, expecting `$'", 2}));
 
-INSTANTIATE_TEST_SUITE_P(ManyCandidates, SyntaxErrors, ::testing::Values(
-    ErrorCase{"x;", "parse error", 1},
-    ErrorCase{"x = 1 +;", "parse error", 1},
-    ErrorCase{"x=--y;", "parse error", 1},
-    ErrorCase{"for(i=0;i<3;f()) x=1;", "parse error", 1},
-    ErrorCase{"x = f(1,);", "parse error", 1},
-    ErrorCase{"x = 1;\n\ny = ;", "parse error", 3},
-    ErrorCase{"x = @;", "parse error", 1},
-    ErrorCase{"x = \"abc;\ny = 1;", "parse error", 1},
-    ErrorCase{"func f() { int x; }", "parse error", 1}));
+INSTANTIATE_TEST_SUITE_P(
+    ManyCandidates, SyntaxErrors,
+    ::testing::Values(ErrorCase{"x;", "parse error", 1}, ErrorCase{"x = 1 +;", "parse error", 1},
+                      ErrorCase{"x=--y;", "parse error", 1}, ErrorCase{"for(i=0;i<3;f()) x=1;", "parse error", 1},
+                      ErrorCase{"x = f(1,);", "parse error", 1}, ErrorCase{"x = 1;\n\ny = ;", "parse error", 3},
+                      ErrorCase{"x = @;", "parse error", 1}, ErrorCase{"x = \"abc;\ny = 1;", "parse error", 1},
+                      ErrorCase{"func f() { int x; }", "parse error", 1}));
 
 TEST_F(Parse, EmptySourceGivesNoTreeAndNoError)
 {
@@ -275,8 +277,7 @@ TEST_F(Nodes, InitTreeWantsAnEmptyList)
         MessageBoxAnswer ignore(IDNO);
         gsNode::InitTree();
         EXPECT_EQ(MessageBoxAnswer::Count(), 1);
-        EXPECT_NE(log.Text().find("ASSERT: m_memlinkhead==NULL\n[gsNode::InitTree; "), std::string::npos)
-            << log.Text();
+        EXPECT_NE(log.Text().find("ASSERT: m_memlinkhead==NULL\n[gsNode::InitTree; "), std::string::npos) << log.Text();
     }
     EXPECT_EQ(gsNode::m_memlinkhead, nullptr);
     gsNode::DestroyTree(stray);

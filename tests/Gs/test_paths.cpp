@@ -37,9 +37,8 @@ const Program kPrograms[] = {
      "func f(a, b) { n = 0; if (a < b) n += 1; if (a >= b) n += 2; if (a == 3) n += 4; if (b != 32) n += 8;"
      " while (n < a) n = n * 2 + 1; return n; }"},
     {"counted loop", "func f(a, b) { s = 0; for (i = 0; i < 4; i++) { s += a; s ^= i; s -= b; } return s; }"},
-    {"nested loops",
-     "func f(a, b) { n = 0; for (i = 0; i < 4; i++) { for (j = 0; j < 4; j++) { if (j == i) continue;"
-     " if (j > 2) break; n += i * j + a; if (n > b) goto out; } } out: return {n, i, j}; }"},
+    {"nested loops", "func f(a, b) { n = 0; for (i = 0; i < 4; i++) { for (j = 0; j < 4; j++) { if (j == i) continue;"
+                     " if (j > 2) break; n += i * j + a; if (n > b) goto out; } } out: return {n, i, j}; }"},
     {"table index", "func f(a, b) { t = {10, 20, 30}; return t[a] + t[b]; }"},
     {"element reference", "func f(a, b) { t = {10, 20, 30}; p = &t[a]; *p = b; return t; }"},
     {"string in a local", "func f(a, b) { s = \"ab\"; t = s; s += t; if (a < 3) return {s, t}; return s + a; }"},

@@ -79,7 +79,13 @@ const CastCase kCasts[] = {
     {"bad text to int", [] { return GsFixture::Str("abc"); }, GS_INT, nullptr, "0", GS_INT},
     {"text with scan format", [] { return GsFixture::Str("ff"); }, GS_INT, "%x", "255", GS_INT},
     {"text to float", [] { return GsFixture::Str("2.5"); }, GS_FLT, nullptr, "2.500000", GS_FLT},
-    {"void text to int", [] { gsObj v{}; v.type = GS_STR; return v; }, GS_INT, nullptr, "0", GS_INT},
+    {"void text to int",
+     [] {
+         gsObj v{};
+         v.type = GS_STR;
+         return v;
+     },
+     GS_INT, nullptr, "0", GS_INT},
     {"table to text", [] { return Table({gso_int(1)}); }, GS_STR, nullptr, "VOID", GS_STR},
     {"table to int", [] { return Table({}); }, GS_INT, nullptr, "0", GS_INT},
     {"nul to pointer", [] { return gsObj{}; }, GS_PTR, nullptr, "NULL", GS_PTR},

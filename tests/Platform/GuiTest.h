@@ -20,8 +20,7 @@ protected:
         for (HWND w : m_windows)
             if (IsWindow(w)) DestroyWindow(w);
         MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        }
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {}
     }
     // Registers a window class the first time a test asks for it.
     static bool RegisterOnce(const char* name, WNDPROC proc, HCURSOR cursor = nullptr)

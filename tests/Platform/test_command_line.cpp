@@ -27,7 +27,7 @@ TEST(CommandLine, SplitsByTheWindowsRules)
         {"p \"a b\" c", {"p", "a b", "c"}},
         {"p a\"b c\"d", {"p", "ab cd"}},
         {"p \"\"", {"p", ""}},
-        {"p a\\\\\\\"b", {"p", "a\\\"b"}},  // 3 backslashes and a quote: one backslash, a quote
+        {"p a\\\\\\\"b", {"p", "a\\\"b"}},   // 3 backslashes and a quote: one backslash, a quote
         {"p a\\\\\"b c\"", {"p", "a\\b c"}}, // 2 backslashes and a quote: one backslash, grouping
         {"p a\\b\\\\ c", {"p", "a\\b\\\\", "c"}},
         {"p \"c:\\temp\\\" x", {"p", "c:\\temp\" x"}},
@@ -41,8 +41,8 @@ TEST(CommandLine, SplitsByTheWindowsRules)
 
 TEST(CommandLine, QuotedArgumentsReadBackUnchanged)
 {
-    const Args args = {"plain", "", "two words", "tab\there", "quote\"inside", "ends\\", "c:\\dir\\",
-                       "\\\"", "back\\\\slash", "\"", "a\\b"};
+    const Args args = {"plain",     "",     "two words",     "tab\there", "quote\"inside", "ends\\",
+                       "c:\\dir\\", "\\\"", "back\\\\slash", "\"",        "a\\b"};
     for (const std::string& arg : args) {
         std::string quoted = plat_QuoteArgument(arg);
         EXPECT_EQ(plat_SplitArguments(quoted.c_str()), Args{arg}) << quoted;

@@ -48,7 +48,8 @@ protected:
         return s;
     }
     // Pumps until the condition holds or a second has passed.
-    template <class Fn> static bool PumpUntil(Fn condition)
+    template <class Fn>
+    static bool PumpUntil(Fn condition)
     {
         DWORD start = GetTickCount();
         while (!condition()) {
@@ -170,9 +171,9 @@ class Tooltips : public Controls {
 protected:
     HWND Tip()
     {
-        HWND tip = CreateWindowExA(WS_EX_TOOLWINDOW, TOOLTIPS_CLASSA, nullptr,
-                                   WS_POPUP | WS_CLIPSIBLINGS | TTS_ALWAYSTIP, 0, 0, 0, 0, m_dialog, nullptr, nullptr,
-                                   nullptr);
+        HWND tip =
+            CreateWindowExA(WS_EX_TOOLWINDOW, TOOLTIPS_CLASSA, nullptr, WS_POPUP | WS_CLIPSIBLINGS | TTS_ALWAYSTIP, 0,
+                            0, 0, 0, m_dialog, nullptr, nullptr, nullptr);
         EXPECT_NE(tip, nullptr);
         EXPECT_EQ(SendMessageA(tip, TTM_SETMAXTIPWIDTH, 0, 325), -1);
         SendMessageA(tip, TTM_SETDELAYTIME, TTDT_INITIAL, 30);

@@ -32,8 +32,8 @@ std::string MonochromeFile(bool cursor, unsigned hotX, unsigned hotY)
     Put32(image, 0);
     Put32(image, 2);
     Put32(image, 0);
-    Put32(image, 0);          // palette: black
-    Put32(image, 0x00FFFFFF); // white
+    Put32(image, 0);                    // palette: black
+    Put32(image, 0x00FFFFFF);           // white
     for (int row = 31; row >= 0; row--) // colour bits, bottom-up
         image += row < 4 ? std::string("\x0F\0\0\0", 4) : std::string(4, '\0');
     for (int row = 31; row >= 0; row--) // mask bits: 1 is transparent

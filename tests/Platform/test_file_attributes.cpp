@@ -13,7 +13,8 @@ TEST(FileAttributes, TellFoldersReadOnlyAndNormalFiles)
     CurrentFolderScope scope(folder.Path());
     folder.Write("Data/Vorbo.inf", "x");
     folder.Write("locked.txt", "x");
-    std::filesystem::permissions("locked.txt", std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    std::filesystem::permissions("locked.txt", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
     EXPECT_EQ(GetFileAttributesA("data"), FILE_ATTRIBUTE_DIRECTORY);
     EXPECT_EQ(GetFileAttributesA("DATA\\"), FILE_ATTRIBUTE_DIRECTORY);
     EXPECT_EQ(GetFileAttributesA("data\\vorbo.INF"), FILE_ATTRIBUTE_NORMAL);

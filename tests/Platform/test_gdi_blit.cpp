@@ -46,8 +46,12 @@ TEST_F(GdiBlit, RasterOperations)
         DWORD rop;
         COLORREF expected;
     } cases[] = {
-        {SRCCOPY, RGB(0x0F, 0xF0, 0x33)}, {SRCPAINT, RGB(0x8F, 0xF0, 0x33)}, {SRCAND, RGB(0x00, 0x80, 0x00)},
-        {SRCINVERT, RGB(0x8F, 0x70, 0x33)}, {NOTSRCCOPY, RGB(0xF0, 0x0F, 0xCC)}, {BLACKNESS, kBlack},
+        {SRCCOPY, RGB(0x0F, 0xF0, 0x33)},
+        {SRCPAINT, RGB(0x8F, 0xF0, 0x33)},
+        {SRCAND, RGB(0x00, 0x80, 0x00)},
+        {SRCINVERT, RGB(0x8F, 0x70, 0x33)},
+        {NOTSRCCOPY, RGB(0xF0, 0x0F, 0xCC)},
+        {BLACKNESS, kBlack},
         {WHITENESS, kWhite},
     };
     for (const Case& c : cases) {
@@ -144,8 +148,7 @@ TEST_F(GdiBlit, MonochromeSourceTakesTextAndBackgroundColours)
 
 TRIVERTEX Vertex(int x, int y, COLORREF c)
 {
-    return TRIVERTEX{x, y, (COLOR16)(GetRValue(c) << 8), (COLOR16)(GetGValue(c) << 8), (COLOR16)(GetBValue(c) << 8),
-                     0};
+    return TRIVERTEX{x, y, (COLOR16)(GetRValue(c) << 8), (COLOR16)(GetGValue(c) << 8), (COLOR16)(GetBValue(c) << 8), 0};
 }
 
 TEST_F(GdiBlit, TwoGradientTrianglesCoverTheRectangleOnce)

@@ -27,8 +27,8 @@ TEST_F(MessageBoxWindow, OwnerIsDisabledWhileTheBoxIsUpAndQuitEndsIt)
     wc.lpfnWndProc = DefWindowProcA;
     wc.lpszClassName = "BoxOwner";
     RegisterClassExA(&wc);
-    HWND owner = Track(CreateWindowExA(0, "BoxOwner", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
-                                       nullptr, nullptr));
+    HWND owner = Track(
+        CreateWindowExA(0, "BoxOwner", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr));
     // A quit posted before the box ends it at once and stays in the queue.
     PostQuitMessage(4);
     EXPECT_EQ(plat::RunMessageBox(owner, "text", "caption", MB_OK), 0);

@@ -14,10 +14,8 @@ namespace {
 // its parent folder.
 std::string Expand(const std::string& text, const std::string& folder)
 {
-    if (text.rfind("~", 0) == 0)
-        return folder + text.substr(1);
-    if (text.rfind("^", 0) == 0)
-        return std::filesystem::path(folder).parent_path().string() + text.substr(1);
+    if (text.rfind("~", 0) == 0) return folder + text.substr(1);
+    if (text.rfind("^", 0) == 0) return std::filesystem::path(folder).parent_path().string() + text.substr(1);
     return text;
 }
 

@@ -21,32 +21,31 @@ const char kFill = '\x7f';
 
 // The file the read cases look at: CRLF and LF lines, odd spacing, comments,
 // repeated sections and keys.
-const char* const kSample =
-    "; top comment\r\n"
-    "top=before any section\r\n"
-    "[ Video ]\r\n"
-    "  Width = 640  \r\n"
-    "width=800\r\n"
-    "dq=\"quoted\"\r\n"
-    "sq='single'\r\n"
-    "mixed=\"mixed'\r\n"
-    "lone=\"\r\n"
-    "none=\"\"\r\n"
-    "spaced= \" in side \" \r\n"
-    "tabs=\t7\t\r\n"
-    "  ;hidden=1\r\n"
-    "inline=a ; b\r\n"
-    "semi;colon=2\r\n"
-    "noequals\r\n"
-    "empty=\r\n"
-    "\r\n"
-    "[video]\r\n"
-    "height=480\r\n"
-    "[Broken\r\n"
-    "broken=1\r\n"
-    "[\tAudio\t] trailing text\n"
-    "volume=5\n"
-    "last=no line end";
+const char* const kSample = "; top comment\r\n"
+                            "top=before any section\r\n"
+                            "[ Video ]\r\n"
+                            "  Width = 640  \r\n"
+                            "width=800\r\n"
+                            "dq=\"quoted\"\r\n"
+                            "sq='single'\r\n"
+                            "mixed=\"mixed'\r\n"
+                            "lone=\"\r\n"
+                            "none=\"\"\r\n"
+                            "spaced= \" in side \" \r\n"
+                            "tabs=\t7\t\r\n"
+                            "  ;hidden=1\r\n"
+                            "inline=a ; b\r\n"
+                            "semi;colon=2\r\n"
+                            "noequals\r\n"
+                            "empty=\r\n"
+                            "\r\n"
+                            "[video]\r\n"
+                            "height=480\r\n"
+                            "[Broken\r\n"
+                            "broken=1\r\n"
+                            "[\tAudio\t] trailing text\n"
+                            "volume=5\n"
+                            "last=no line end";
 
 struct ReadCase {
     const char* what;
@@ -62,8 +61,7 @@ protected:
     std::string Ini() const { return m_folder.Path("t.ini"); }
 
     // Reads into a filled buffer and checks nothing past size was touched.
-    std::string Get(const char* section, const char* key, const char* def, DWORD size, DWORD* result,
-                    size_t shown)
+    std::string Get(const char* section, const char* key, const char* def, DWORD size, DWORD* result, size_t shown)
     {
         std::vector<char> buffer(size + 8, kFill);
         *result = GetPrivateProfileStringA(section, key, def, buffer.data(), size, Ini().c_str());
@@ -194,9 +192,8 @@ struct WriteCase {
 TEST_F(ProfileTest, WritesEditTheTextInPlace)
 {
     const WriteCase cases[] = {
-        {"value replaced, the rest kept",
-         "; settings\r\n[Video]\r\n  Width = 640  \r\nheight=480\r\n", "video", "WIDTH", "800",
-         "; settings\r\n[Video]\r\n  Width = 800\r\nheight=480\r\n"},
+        {"value replaced, the rest kept", "; settings\r\n[Video]\r\n  Width = 640  \r\nheight=480\r\n", "video",
+         "WIDTH", "800", "; settings\r\n[Video]\r\n  Width = 800\r\nheight=480\r\n"},
         {"first key of the first section replaced", "[A]\r\nk=1\r\nk=2\r\n[a]\r\nk=3\r\n", "a", "K", "9",
          "[A]\r\nk=9\r\nk=2\r\n[a]\r\nk=3\r\n"},
         {"LF lines and a missing final line end kept", "[A]\nk=1\nj=2", "A", "k", "5", "[A]\nk=5\nj=2"},
@@ -210,9 +207,8 @@ TEST_F(ProfileTest, WritesEditTheTextInPlace)
         {"quotes written as given", "[A]\r\nk=1\r\n", "A", "k", "\"a b\"", "[A]\r\nk=\"a b\"\r\n"},
         {"first matching key deleted", "[A]\r\n; c\r\nk=1\r\nK=2\r\nj=3\r\n", "a", "k", nullptr,
          "[A]\r\n; c\r\nK=2\r\nj=3\r\n"},
-        {"first matching section deleted with its lines",
-         "; top\r\n[A]\r\nk=1\r\n\r\n[B]\r\nm=1\r\n[a]\r\nk=2\r\n", "a", nullptr, nullptr,
-         "; top\r\n[B]\r\nm=1\r\n[a]\r\nk=2\r\n"},
+        {"first matching section deleted with its lines", "; top\r\n[A]\r\nk=1\r\n\r\n[B]\r\nm=1\r\n[a]\r\nk=2\r\n",
+         "a", nullptr, nullptr, "; top\r\n[B]\r\nm=1\r\n[a]\r\nk=2\r\n"},
         {"deleting a missing key changes nothing", "[A]\r\nk=1\r\n", "A", "x", nullptr, "[A]\r\nk=1\r\n"},
         {"deleting a missing section changes nothing", "[A]\r\nk=1\r\n", "B", nullptr, nullptr, "[A]\r\nk=1\r\n"},
     };
@@ -384,8 +380,7 @@ TEST_F(ProfileTest, WritesThatWouldReadBackAsSomethingElseAreRefused)
 TEST_F(ProfileTest, StaleTemporaryFilesOfTheFileAreRemovedOnWrite)
 {
     pid_t child = fork();
-    if (child == 0)
-        _exit(0);
+    if (child == 0) _exit(0);
     ASSERT_GT(child, 0);
     ASSERT_EQ(waitpid(child, nullptr, 0), child);
     const std::string dead = std::to_string(child);
@@ -395,12 +390,15 @@ TEST_F(ProfileTest, StaleTemporaryFilesOfTheFileAreRemovedOnWrite)
     m_folder.Write(".t.ini." + dead + ".17.tmp", "");
     // Not stale, or not ours: a running writer's (process 1 always runs),
     // another file's, and names of another form.
-    std::vector<std::string> entries = {"t.ini", ".t.ini.1.0.tmp", ".other.ini." + dead + ".0.tmp",
-                                        ".t.ini.5." + dead + ".0.tmp", ".t.ini." + dead + ".0.tmp.old",
-                                        ".t.ini." + dead + ".tmp", "t.ini." + dead + ".0.tmp"};
+    std::vector<std::string> entries = {"t.ini",
+                                        ".t.ini.1.0.tmp",
+                                        ".other.ini." + dead + ".0.tmp",
+                                        ".t.ini.5." + dead + ".0.tmp",
+                                        ".t.ini." + dead + ".0.tmp.old",
+                                        ".t.ini." + dead + ".tmp",
+                                        "t.ini." + dead + ".0.tmp"};
     for (const std::string& name : entries) {
-        if (name != "t.ini")
-            m_folder.Write(name, "x");
+        if (name != "t.ini") m_folder.Write(name, "x");
     }
     EXPECT_EQ(WritePrivateProfileStringA("A", "k", "2", Ini().c_str()), TRUE);
     EXPECT_EQ(m_folder.Read("t.ini"), "[A]\r\nk=2\r\n");

@@ -110,8 +110,8 @@ TEST_F(Text, HeightSignSelectsEmOrCellHeight)
 TEST_F(Text, WeightItalicUnderlineAndStrikeOutChangeTheText)
 {
     auto ink = [](int weight, DWORD italic, DWORD underline, DWORD strike, DWORD quality) {
-        HFONT f = CreateFontA(-20, 0, 0, 0, weight, italic, underline, strike, DEFAULT_CHARSET, 0, 0, quality, 0,
-                              "Arial");
+        HFONT f =
+            CreateFontA(-20, 0, 0, 0, weight, italic, underline, strike, DEFAULT_CHARSET, 0, 0, quality, 0, "Arial");
         MemoryPicture pic(120, 40, kWhite);
         HGDIOBJ old = SelectObject(pic.dc(), f);
         SetBkMode(pic.dc(), TRANSPARENT);

@@ -12,14 +12,30 @@ LRESULT g_createResult = 0;
 LPVOID g_createParam = nullptr;
 
 const std::map<UINT, const char*> kNames = {
-    {WM_NCCREATE, "NCCREATE"}, {WM_NCCALCSIZE, "NCCALCSIZE"}, {WM_CREATE, "CREATE"},
-    {WM_SIZE, "SIZE"},         {WM_MOVE, "MOVE"},             {WM_SHOWWINDOW, "SHOWWINDOW"},
-    {WM_DESTROY, "DESTROY"},   {WM_NCDESTROY, "NCDESTROY"},   {WM_ACTIVATEAPP, "ACTIVATEAPP"},
-    {WM_ACTIVATE, "ACTIVATE"}, {WM_NCACTIVATE, "NCACTIVATE"}, {WM_SETFOCUS, "SETFOCUS"},
-    {WM_KILLFOCUS, "KILLFOCUS"}, {WM_PAINT, "PAINT"},         {WM_ERASEBKGND, "ERASEBKGND"},
-    {WM_LBUTTONDOWN, "LBUTTONDOWN"}, {WM_LBUTTONUP, "LBUTTONUP"}, {WM_MOUSEMOVE, "MOUSEMOVE"},
-    {WM_CAPTURECHANGED, "CAPTURECHANGED"}, {WM_USER, "USER"}, {WM_TIMER, "TIMER"},
-    {WM_SETCURSOR, "SETCURSOR"}, {WM_MOUSEACTIVATE, "MOUSEACTIVATE"}, {WM_CLOSE, "CLOSE"},
+    {WM_NCCREATE, "NCCREATE"},
+    {WM_NCCALCSIZE, "NCCALCSIZE"},
+    {WM_CREATE, "CREATE"},
+    {WM_SIZE, "SIZE"},
+    {WM_MOVE, "MOVE"},
+    {WM_SHOWWINDOW, "SHOWWINDOW"},
+    {WM_DESTROY, "DESTROY"},
+    {WM_NCDESTROY, "NCDESTROY"},
+    {WM_ACTIVATEAPP, "ACTIVATEAPP"},
+    {WM_ACTIVATE, "ACTIVATE"},
+    {WM_NCACTIVATE, "NCACTIVATE"},
+    {WM_SETFOCUS, "SETFOCUS"},
+    {WM_KILLFOCUS, "KILLFOCUS"},
+    {WM_PAINT, "PAINT"},
+    {WM_ERASEBKGND, "ERASEBKGND"},
+    {WM_LBUTTONDOWN, "LBUTTONDOWN"},
+    {WM_LBUTTONUP, "LBUTTONUP"},
+    {WM_MOUSEMOVE, "MOUSEMOVE"},
+    {WM_CAPTURECHANGED, "CAPTURECHANGED"},
+    {WM_USER, "USER"},
+    {WM_TIMER, "TIMER"},
+    {WM_SETCURSOR, "SETCURSOR"},
+    {WM_MOUSEACTIVATE, "MOUSEACTIVATE"},
+    {WM_CLOSE, "CLOSE"},
 };
 
 LRESULT CALLBACK Recorder(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -61,8 +77,8 @@ protected:
     {
         // The name is known before creation, for the creation messages.
         g_names[nullptr] = name;
-        HWND hwnd = CreateWindowExA(0, "recorder", name.c_str(), style, x, y, w, h, parent, nullptr, nullptr,
-                                    (LPVOID)this);
+        HWND hwnd =
+            CreateWindowExA(0, "recorder", name.c_str(), style, x, y, w, h, parent, nullptr, nullptr, (LPVOID)this);
         Rename(name, hwnd);
         return Track(hwnd);
     }

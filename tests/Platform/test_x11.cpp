@@ -39,8 +39,7 @@ TEST(X11, ShapedBorderlessWindowGetsClicksInsideItsOutline)
     wc.lpszClassName = "X11Shaped";
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     RegisterClassExA(&wc);
-    HWND w = CreateWindowExA(0, "X11Shaped", "shaped", WS_POPUP, 100, 100, 100, 80, nullptr, nullptr, nullptr,
-                             nullptr);
+    HWND w = CreateWindowExA(0, "X11Shaped", "shaped", WS_POPUP, 100, 100, 100, 80, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(w, nullptr);
     // An L: the top half whole, the bottom half only on the left.
     HRGN shape = CreateRectRgn(0, 0, 100, 40);

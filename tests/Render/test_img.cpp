@@ -50,9 +50,14 @@ TEST_F(Img, FormatTable)
     struct {
         int pf, bits, bytes;
         const char* name;
-    } formats[] = {{R9_PF_UNKNOWN, 0, 0, "UNKNOWN"}, {R9_PF_A, 8, 1, "A"},       {R9_PF_RGB, 24, 3, "RGB"},
-                   {R9_PF_BGR, 24, 3, "BGR"},        {R9_PF_ARGB, 32, 4, "ARGB"}, {R9_PF_ABGR, 32, 4, "ABGR"},
-                   {-1, 0, 0, "UNKNOWN"},            {R9_PF_COUNT, 0, 0, "UNKNOWN"}};
+    } formats[] = {{R9_PF_UNKNOWN, 0, 0, "UNKNOWN"},
+                   {R9_PF_A, 8, 1, "A"},
+                   {R9_PF_RGB, 24, 3, "RGB"},
+                   {R9_PF_BGR, 24, 3, "BGR"},
+                   {R9_PF_ARGB, 32, 4, "ARGB"},
+                   {R9_PF_ABGR, 32, 4, "ABGR"},
+                   {-1, 0, 0, "UNKNOWN"},
+                   {R9_PF_COUNT, 0, 0, "UNKNOWN"}};
     for (const auto& f : formats) {
         EXPECT_EQ(R9_PFBits(f.pf), f.bits) << f.pf;
         EXPECT_EQ(R9_PFBytes(f.pf), f.bytes) << f.pf;

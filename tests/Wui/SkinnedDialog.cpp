@@ -36,7 +36,10 @@ COLORREF Check(int x, int y)
     return on && fx >= 6 && fx < 14 && y >= 6 && y < 14 ? RGB(40, 200, 40) : RGB(30, 30, 30);
 }
 
-COLORREF Logo(int x, int y) { return (x / 8 + y / 8) % 2 ? RGB(250, 200, 40) : kKey; }
+COLORREF Logo(int x, int y)
+{
+    return (x / 8 + y / 8) % 2 ? RGB(250, 200, 40) : kKey;
+}
 
 cWUIItem* Add(cWndDlg* dlg, int type, const RECT& r)
 {
@@ -131,8 +134,10 @@ void Build(cWndDlg* dlg, Page& page, const char* playCmd, const char* optionsCmd
     for (int i = 0; i < extra; i++) {
         int row = i / 2, col = i % 2;
         RECT r{30 + col * 95, 250 + (row % 3) * 12, 115 + col * 95, 262 + (row % 3) * 12};
-        if (i % 2) PushButton(dlg, page, r, "", nullptr);
-        else Text(Add(dlg, IITYPE_TEXT, r), page.font, "label", RGB(200, 200, 200), IIALIGN_LEFT);
+        if (i % 2)
+            PushButton(dlg, page, r, "", nullptr);
+        else
+            Text(Add(dlg, IITYPE_TEXT, r), page.font, "label", RGB(200, 200, 200), IIALIGN_LEFT);
     }
 }
 

@@ -36,8 +36,7 @@ bool LoadResources(Page& page);
 // (command playCmd) and "Options" (command optionsCmd) with tooltips, and the
 // check button "Music" (command checkCmd); extra adds that many more text
 // and button items (for a page of 30 items).
-void Build(cWndDlg* dlg, Page& page, const char* playCmd, const char* optionsCmd, const char* checkCmd,
-           int extra = 0);
+void Build(cWndDlg* dlg, Page& page, const char* playCmd, const char* optionsCmd, const char* checkCmd, int extra = 0);
 
 // Where the buttons are, in client coordinates.
 constexpr RECT kPlay{70, 120, 170, 154};

@@ -63,10 +63,13 @@ void ExpectLikeReference(const Picture& picture, const std::string& name, const 
             COLORREF a = picture.At(x, y), b = ref.At(x, y);
             if (inGlyphs(x, y)) {
                 glyphPixels++;
-                int d = std::max({std::abs((int)GetRValue(a) - GetRValue(b)), std::abs((int)GetGValue(a) - GetGValue(b)),
-                                  std::abs((int)GetBValue(a) - GetBValue(b))});
-                if (d > 96) exactDiffs++;
-                else if (d) glyphDiffs++;
+                int d =
+                    std::max({std::abs((int)GetRValue(a) - GetRValue(b)), std::abs((int)GetGValue(a) - GetGValue(b)),
+                              std::abs((int)GetBValue(a) - GetBValue(b))});
+                if (d > 96)
+                    exactDiffs++;
+                else if (d)
+                    glyphDiffs++;
             } else if (a != b) {
                 exactDiffs++;
             }
@@ -129,8 +132,7 @@ void WuiTest::TearDown()
     for (HWND w : m_windows)
         if (IsWindow(w)) DestroyWindow(w);
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {}
     EXPECT_EQ(cWnd::m_hwndcount, 0) << "every bound window is gone";
     WUIScriptDone();
     DoneWUIResource();

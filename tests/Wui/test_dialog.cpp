@@ -275,8 +275,11 @@ TEST_P(DestroyInHandlerTest, DialogDestroyedByItsOwnCommand)
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, DestroyInHandlerTest,
-                         ::testing::Values(DestroyCase{"PushButtonRelease", false}, DestroyCase{"CheckButtonPress", true}),
-                         [](const ::testing::TestParamInfo<DestroyCase>& info) { return std::string(info.param.name); });
+                         ::testing::Values(DestroyCase{"PushButtonRelease", false},
+                                           DestroyCase{"CheckButtonPress", true}),
+                         [](const ::testing::TestParamInfo<DestroyCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(DialogTest, CommandThatPostsCloseEndsTheDialogAfterTheHandler)
 {

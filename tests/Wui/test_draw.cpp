@@ -10,7 +10,10 @@ const COLORREF kBack = RGB(40, 40, 40);
 const COLORREF kKey = RGB(255, 0, 255);
 
 // Every pixel of the source pictures differs from every other one.
-COLORREF Unique(int x, int y) { return RGB(x, y, 0x80); }
+COLORREF Unique(int x, int y)
+{
+    return RGB(x, y, 0x80);
+}
 
 class DrawTest : public WuiTest {
 protected:
@@ -144,7 +147,10 @@ TEST_F(DrawTest, StretchScalesTheSourceToTheItem)
     });
 }
 
-COLORREF Keyed(int x, int y) { return (x + y) % 3 == 0 ? kKey : Unique(x, y); }
+COLORREF Keyed(int x, int y)
+{
+    return (x + y) % 3 == 0 ? kKey : Unique(x, y);
+}
 
 TEST_F(DrawTest, ColourKeyLeavesKeyPixelsAndAlphaDrawsNothing)
 {
@@ -293,7 +299,7 @@ TEST_F(TextTest, AlignmentPlacesTheTextInItsRectangle)
         {IIALIGN_CENTERX + IIALIGN_CENTERY, 1, "centre centre"},
         {IIALIGN_RIGHT + IIALIGN_BOTTOM, 1, "right bottom"},
         {IIALIGN_CENTERX + IIALIGN_CENTERY, 0, "centre top"}, // vertical centring needs one line
-        {IIALIGN_LEFT + IIALIGN_RIGHT, 1, "centre top"},       // both horizontal bits: centred
+        {IIALIGN_LEFT + IIALIGN_RIGHT, 1, "centre top"},      // both horizontal bits: centred
         {IIALIGN_RIGHT + IIALIGN_TOP + IIALIGN_BOTTOM, 1, "right centre"},
     };
     for (const Case& c : cases) {
@@ -304,8 +310,14 @@ TEST_F(TextTest, AlignmentPlacesTheTextInItsRectangle)
         RECT ink = Ink(canvas, 120, 60, kBack);
         ASSERT_LT(ink.left, ink.right) << "something is drawn";
         int freeLeft = ink.left, freeRight = 120 - ink.right, freeTop = ink.top, freeBottom = 60 - ink.bottom;
-        std::string h = freeLeft < 6 ? "left" : freeRight < 6 ? "right" : std::abs(freeLeft - freeRight) <= 4 ? "centre" : "?";
-        std::string v = freeTop < 6 ? "top" : freeBottom < 8 ? "bottom" : std::abs(freeTop - freeBottom) <= 6 ? "centre" : "?";
+        std::string h = freeLeft < 6                          ? "left"
+                        : freeRight < 6                       ? "right"
+                        : std::abs(freeLeft - freeRight) <= 4 ? "centre"
+                                                              : "?";
+        std::string v = freeTop < 6                           ? "top"
+                        : freeBottom < 8                      ? "bottom"
+                        : std::abs(freeTop - freeBottom) <= 6 ? "centre"
+                                                              : "?";
         EXPECT_EQ(h + " " + v, c.where);
     }
 }
@@ -321,7 +333,8 @@ TEST_F(TextTest, TextsMatchTheReferenceWithinGlyphTolerance)
     for (cWUIItem* item : {&wrapped, &lines, &centred}) Draw(*item, canvas);
     RECT ink = Ink(canvas, 70, 80, kBack);
     EXPECT_GT(ink.bottom - ink.top, 20) << "the words wrap onto more than one line";
-    ExpectLikeReference(Grab(canvas.dc(), {0, 0, 160, 80}), "texts", {{4, 4, 70, 76}, {80, 4, 156, 40}, {80, 44, 156, 76}});
+    ExpectLikeReference(Grab(canvas.dc(), {0, 0, 160, 80}), "texts",
+                        {{4, 4, 70, 76}, {80, 4, 156, 40}, {80, 44, 156, 76}});
 }
 
 TEST_F(TextTest, MissingFontOrTextDrawsNothing)
@@ -336,7 +349,10 @@ TEST_F(TextTest, MissingFontOrTextDrawsNothing)
     EXPECT_GE(ink.left, ink.right);
 }
 
-COLORREF Sprite(int x, int y) { return x < 34 ? Unique(x, y) : Unique(x, y + 40); }
+COLORREF Sprite(int x, int y)
+{
+    return x < 34 ? Unique(x, y) : Unique(x, y + 40);
+}
 
 TEST_F(TextTest, PressedButtonUsesTheSecondFrameAndMovesItsText)
 {

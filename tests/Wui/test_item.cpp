@@ -93,8 +93,10 @@ TEST_P(NotifyTest, PressedStateAndCommand)
     if (c.message == IINOTIFY_CANCEL) x = y = 0;
     button->Notify(c.message, x, y);
     EXPECT_EQ(button->GetInt(IIBUTPRESSED), c.pressedAfter);
-    if (c.command) EXPECT_STREQ(dlg->m_cmd, c.command);
-    else EXPECT_EQ(dlg->m_cmd, nullptr);
+    if (c.command)
+        EXPECT_STREQ(dlg->m_cmd, c.command);
+    else
+        EXPECT_EQ(dlg->m_cmd, nullptr);
     dlg->m_capture = DLG_CAPTURE_NONE;
 }
 

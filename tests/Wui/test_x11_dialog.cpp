@@ -9,7 +9,10 @@
 namespace {
 
 // A client point of the dialog at (100, 80) in screen coordinates.
-std::string At(int x, int y) { return std::to_string(100 + x) + " " + std::to_string(80 + y); }
+std::string At(int x, int y)
+{
+    return std::to_string(100 + x) + " " + std::to_string(80 + y);
+}
 
 class X11DialogTest : public WuiTest {
 protected:
@@ -30,7 +33,8 @@ protected:
     }
     // Runs xdotool with the arguments, then handles messages until the
     // condition holds (ms at most).
-    template <class Fn> bool Xdotool(const std::string& args, Fn done, DWORD ms = 3000)
+    template <class Fn>
+    bool Xdotool(const std::string& args, Fn done, DWORD ms = 3000)
     {
         EXPECT_EQ(system((m_xdotool + " " + args).c_str()), 0) << args;
         return PumpFor(ms, done);
@@ -39,16 +43,16 @@ protected:
     // handled before the next: a warp is one motion event, where a hand on a
     // mouse makes several, and the first one onto an item only ends the
     // hover of the item left. The rest of the command follows the second.
-    template <class Fn> bool MoveTo(int x, int y, const std::string& then, Fn done)
+    template <class Fn>
+    bool MoveTo(int x, int y, const std::string& then, Fn done)
     {
-        Xdotool("mousemove --sync " + At(x + 1, y), [] { return false; }, 200);
+        Xdotool(
+            "mousemove --sync " + At(x + 1, y), [] { return false; }, 200);
         return Xdotool("mousemove --sync " + At(x, y) + " " + then, done);
     }
     std::unique_ptr<Xvfb> m_server;
     std::string m_xdotool;
 };
-
-
 
 TEST_F(X11DialogTest, ShapedDialogReactsToRealClicksAndDrags)
 {
@@ -73,8 +77,8 @@ TEST_F(X11DialogTest, ShapedDialogReactsToRealClicksAndDrags)
     EXPECT_EQ(s_commands.size(), 2u);
 
     // Dragged by the background.
-    EXPECT_TRUE(MoveTo(skin::kEmpty.x, skin::kEmpty.y, "mousedown 1",
-                       [&] { return dlg->m_capture == DLG_CAPTURE_DRAG; }));
+    EXPECT_TRUE(
+        MoveTo(skin::kEmpty.x, skin::kEmpty.y, "mousedown 1", [&] { return dlg->m_capture == DLG_CAPTURE_DRAG; }));
     EXPECT_TRUE(Xdotool("mousemove --sync " + At(skin::kEmpty.x + 30, skin::kEmpty.y + 20) + " mouseup 1",
                         [&] { return dlg->m_capture == DLG_CAPTURE_NONE; }));
     EXPECT_EQ(dlg->GetX(), 130);

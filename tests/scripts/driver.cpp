@@ -79,9 +79,9 @@ TEST_P(Script, Runs)
     fs::path err = fs::temp_directory_path() / ("gs_err_" + std::to_string(getpid()));
     // Without DISPLAY: a script that ends in a message box must not wait for
     // a window on the desktop that runs the tests.
-    std::string command = "cd " + Quote(script.parent_path().string()) + " && env -u DISPLAY " +
-                          Quote(GS_RUNNER) + " " + Quote(script.filename().string()) + " " + Quote(e.args) + " >" +
-                          Quote(out.string()) + " 2>" + Quote(err.string()) + " </dev/null";
+    std::string command = "cd " + Quote(script.parent_path().string()) + " && env -u DISPLAY " + Quote(GS_RUNNER) +
+                          " " + Quote(script.filename().string()) + " " + Quote(e.args) + " >" + Quote(out.string()) +
+                          " 2>" + Quote(err.string()) + " </dev/null";
     int raw = std::system(command.c_str());
     int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     std::vector<std::string> outlines = Lines(out), errlines = Lines(err);
@@ -107,7 +107,8 @@ std::vector<fs::path> Scripts()
 {
     std::vector<fs::path> all;
     for (const auto& entry : fs::recursive_directory_iterator(SCRIPTS_DIR))
-        if (entry.path().extension() == ".gs" && entry.path().filename().string()[0] != '_') all.push_back(entry.path());
+        if (entry.path().extension() == ".gs" && entry.path().filename().string()[0] != '_')
+            all.push_back(entry.path());
     std::sort(all.begin(), all.end());
     return all;
 }

@@ -66,7 +66,10 @@ struct Display {
 const Display kDisplays[] = {{"no server", "DISPLAY=:99 timeout 60 ", false},
                              {"Xvfb", "timeout 60 xvfb-run -a -s '-nolisten tcp' ", true}};
 
-bool Available(const Display& d) { return !d.xvfb || std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+bool Available(const Display& d)
+{
+    return !d.xvfb || std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
 
 TEST(NoWindow, GsReportsAFailedAssertionOnStandardError)
 {
@@ -91,7 +94,7 @@ TEST(NoWindow, GsMessageBoxesAnswerFromTheEnvironment)
         if (!Available(d)) continue;
         SCOPED_TRACE(d.name);
         Result r = RunShell(std::string("SETUP_MSGBOX_ANSWER=IDNO ") + d.prefix + "'" + GS_RUNNER +
-                       "' -e 'println(gs_messagebox(\"Keep going?\", \"Question\", MB_YESNO));'");
+                            "' -e 'println(gs_messagebox(\"Keep going?\", \"Question\", MB_YESNO));'");
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, "7\n") << "IDNO";
         EXPECT_NE(r.err.find("[Question]\nKeep going?\n"), std::string::npos) << r.err;

@@ -49,8 +49,23 @@ MessageBoxAnswer::MessageBoxAnswer(int answer)
     plat_SetMessageBoxHook(AnswerBox);
 }
 
-MessageBoxAnswer::~MessageBoxAnswer() { plat_SetMessageBoxHook(nullptr); }
-int MessageBoxAnswer::Count() { return g_count; }
-const std::string& MessageBoxAnswer::LastText() { return g_text; }
-const std::string& MessageBoxAnswer::LastCaption() { return g_caption; }
-unsigned MessageBoxAnswer::LastType() { return g_type; }
+MessageBoxAnswer::~MessageBoxAnswer()
+{
+    plat_SetMessageBoxHook(nullptr);
+}
+int MessageBoxAnswer::Count()
+{
+    return g_count;
+}
+const std::string& MessageBoxAnswer::LastText()
+{
+    return g_text;
+}
+const std::string& MessageBoxAnswer::LastCaption()
+{
+    return g_caption;
+}
+unsigned MessageBoxAnswer::LastType()
+{
+    return g_type;
+}

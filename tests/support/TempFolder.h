@@ -17,8 +17,7 @@ public:
     TempFolder()
     {
         std::string pattern = (std::filesystem::path(testing::TempDir()) / "d9test-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            ADD_FAILURE() << "cannot create a temporary folder from " << pattern;
+        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot create a temporary folder from " << pattern;
         m_path = std::filesystem::canonical(pattern).string();
     }
     ~TempFolder()

@@ -73,7 +73,8 @@ private:
 };
 
 // Handles messages for a while, or until the condition holds.
-template <class Fn> bool PumpFor(DWORD ms, Fn done)
+template <class Fn>
+bool PumpFor(DWORD ms, Fn done)
 {
     DWORD start = GetTickCount();
     while (GetTickCount() - start < ms) {

@@ -14,10 +14,9 @@
 
 namespace {
 
-const char kUsage[] =
-    "usage: pak create ARCHIVE DIR [--password TEXT]\n"
-    "       pak list ARCHIVE [--password TEXT]\n"
-    "       pak extract ARCHIVE DIR [--password TEXT]\n";
+const char kUsage[] = "usage: pak create ARCHIVE DIR [--password TEXT]\n"
+                      "       pak list ARCHIVE [--password TEXT]\n"
+                      "       pak extract ARCHIVE DIR [--password TEXT]\n";
 
 int Usage()
 {

@@ -22,8 +22,10 @@ std::string MemberName(const fs::path& relative)
 {
     std::string name = relative.generic_string();
     for (char& c : name) {
-        if (c == '/') c = '\\';
-        else if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        if (c == '/')
+            c = '\\';
+        else if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
     }
     return name;
 }

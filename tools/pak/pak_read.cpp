@@ -127,7 +127,8 @@ bool ExtractMember(f9Archive* arc, int index, const std::string& folder, PakOutp
         std::string failure = out.MakeFolders(parts);
         return failure.empty() || Refuse(shown, failure);
     }
-    if (!keys.insert(FoldedKey(parts)).second) return Refuse(shown, "an earlier member has the same name, apart from case");
+    if (!keys.insert(FoldedKey(parts)).second)
+        return Refuse(shown, "an earlier member has the same name, apart from case");
     std::string failure = out.Begin(parts);
     if (!failure.empty()) return Refuse(shown, failure);
     std::string path = folder;

@@ -80,8 +80,8 @@ std::string Generate(const std::vector<Resource>& resources, std::string& error)
     }
     out << "const plat_Resource table[] = {\n";
     for (size_t i = 0; i < resources.size(); i++) {
-        out << "    {" << Quoted(resources[i].type) << ", " << Quoted(resources[i].name) << ", data" << i << ", size" << i
-            << "},\n";
+        out << "    {" << Quoted(resources[i].type) << ", " << Quoted(resources[i].name) << ", data" << i << ", size"
+            << i << "},\n";
     }
     out << "    {nullptr, nullptr, nullptr, 0},\n};\n\n"
         << "// Installs the table before main runs.\n"
