@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -83,8 +84,34 @@ public:
         for (int x = x0; x < x1; x++) s += GetPixel(m_dc, x, y) == color ? '#' : '.';
         return s;
     }
+    // The box around the pixels of the top-left w x h area that differ from
+    // back; right and bottom exclusive, empty (left > right) when none do.
+    RECT Ink(int w, int h, COLORREF back) const
+    {
+        return BoxWhere(w, h, [&](COLORREF c) { return c != back; });
+    }
+    // The same box around the pixels that have exactly the colour.
+    RECT Pixels(int w, int h, COLORREF color) const
+    {
+        return BoxWhere(w, h, [&](COLORREF c) { return c == color; });
+    }
 
 private:
+    template <class Pred>
+    RECT BoxWhere(int w, int h, Pred pred) const
+    {
+        RECT box{w, h, 0, 0};
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++)
+                if (pred(GetPixel(m_dc, x, y))) {
+                    box.left = std::min<LONG>(box.left, x);
+                    box.top = std::min<LONG>(box.top, y);
+                    box.right = std::max<LONG>(box.right, x + 1);
+                    box.bottom = std::max<LONG>(box.bottom, y + 1);
+                }
+        return box;
+    }
+
     HDC m_dc;
     HBITMAP m_bitmap;
     HGDIOBJ m_old;

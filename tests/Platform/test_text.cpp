@@ -4,21 +4,6 @@ namespace {
 
 const COLORREF kWhite = RGB(255, 255, 255);
 
-// The box of pixels that differ from white; right and bottom exclusive.
-RECT Ink(const MemoryPicture& pic, int w, int h)
-{
-    RECT box{w, h, 0, 0};
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++)
-            if (GetPixel(pic.dc(), x, y) != kWhite) {
-                box.left = std::min<LONG>(box.left, x);
-                box.top = std::min<LONG>(box.top, y);
-                box.right = std::max<LONG>(box.right, x + 1);
-                box.bottom = std::max<LONG>(box.bottom, y + 1);
-            }
-    return box;
-}
-
 class Text : public GuiTest {
 protected:
     void SetUp() override
@@ -42,7 +27,7 @@ protected:
         int r = DrawTextA(pic.dc(), text, -1, &rect, format);
         if (result) *result = r;
         SelectObject(pic.dc(), old);
-        return Ink(pic, 200, 100);
+        return pic.Ink(200, 100, kWhite);
     }
     SIZE Extent(const char* text)
     {

@@ -251,21 +251,6 @@ TEST_F(NinePieceTest, CornersLargerThanTheItemAreCroppedFromTheInside)
     EXPECT_EQ(GetPixel(canvas.dc(), 1, 1), kBack);
 }
 
-// The box around the pixels of a colour in the canvas (empty when none).
-RECT Ink(const MemoryPicture& canvas, int w, int h, COLORREF back)
-{
-    RECT box{w, h, 0, 0};
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++)
-            if (GetPixel(canvas.dc(), x, y) != back) {
-                box.left = std::min<LONG>(box.left, x);
-                box.top = std::min<LONG>(box.top, y);
-                box.right = std::max<LONG>(box.right, x + 1);
-                box.bottom = std::max<LONG>(box.bottom, y + 1);
-            }
-    return box;
-}
-
 class TextTest : public DrawTest {
 protected:
     void SetUp() override
@@ -307,7 +292,7 @@ TEST_F(TextTest, AlignmentPlacesTheTextInItsRectangle)
         MemoryPicture canvas(120, 60, kBack);
         cWUIItem item;
         Draw(Text(item, "Wq", {0, 0, 120, 60}, c.align, c.singleline), canvas);
-        RECT ink = Ink(canvas, 120, 60, kBack);
+        RECT ink = canvas.Ink(120, 60, kBack);
         ASSERT_LT(ink.left, ink.right) << "something is drawn";
         int freeLeft = ink.left, freeRight = 120 - ink.right, freeTop = ink.top, freeBottom = 60 - ink.bottom;
         std::string h = freeLeft < 6                          ? "left"
@@ -331,7 +316,7 @@ TEST_F(TextTest, TextsMatchTheReferenceWithinGlyphTolerance)
     Text(centred, "Exit", {80, 44, 156, 76}, IIALIGN_CENTERX + IIALIGN_CENTERY);
     centred.SetInt(IICOLOR, RGB(255, 200, 0));
     for (cWUIItem* item : {&wrapped, &lines, &centred}) Draw(*item, canvas);
-    RECT ink = Ink(canvas, 70, 80, kBack);
+    RECT ink = canvas.Ink(70, 80, kBack);
     EXPECT_GT(ink.bottom - ink.top, 20) << "the words wrap onto more than one line";
     ExpectLikeReference(Grab(canvas.dc(), {0, 0, 160, 80}), "texts",
                         {{4, 4, 70, 76}, {80, 4, 156, 40}, {80, 44, 156, 76}});
@@ -345,7 +330,7 @@ TEST_F(TextTest, MissingFontOrTextDrawsNothing)
     Text(noText, nullptr, {0, 0, 40, 20}, 0);
     Draw(noFont, canvas);
     Draw(noText, canvas);
-    RECT ink = Ink(canvas, 40, 20, kBack);
+    RECT ink = canvas.Ink(40, 20, kBack);
     EXPECT_GE(ink.left, ink.right);
 }
 
@@ -378,19 +363,7 @@ TEST_F(TextTest, PressedButtonUsesTheSecondFrameAndMovesItsText)
     EXPECT_EQ(GetPixel(pressed.dc(), 0, 0), Sprite(34, 0)) << "drawn from (34, 0, 68, 34)";
     EXPECT_EQ(GetPixel(pressed.dc(), 33, 33), Sprite(67, 33));
     // The text: its ink (exact text colour) one pixel right and down.
-    auto textInk = [](const MemoryPicture& canvas, COLORREF color) {
-        RECT box{34, 34, 0, 0};
-        for (int y = 0; y < 34; y++)
-            for (int x = 0; x < 34; x++)
-                if (GetPixel(canvas.dc(), x, y) == color) {
-                    box.left = std::min<LONG>(box.left, x);
-                    box.top = std::min<LONG>(box.top, y);
-                    box.right = std::max<LONG>(box.right, x + 1);
-                    box.bottom = std::max<LONG>(box.bottom, y + 1);
-                }
-        return box;
-    };
-    RECT a = textInk(normal, up), b = textInk(pressed, down);
+    RECT a = normal.Pixels(34, 34, up), b = pressed.Pixels(34, 34, down);
     ASSERT_LT(a.left, a.right);
     EXPECT_EQ(b.left, a.left + 1);
     EXPECT_EQ(b.top, a.top + 1);
