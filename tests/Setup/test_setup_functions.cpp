@@ -309,20 +309,20 @@ TEST_F(SetupFunctions, LaunchRules)
     enum { kScript, kMz, kText, kNone };
     const struct {
         const char* what;
-        int exe;          // what vorbo.exe is
-        bool native;      // a native "vorbo" beside it
-        bool wine;        // wine on the PATH
-        const char* call; // gs_launch or gs_shell
-        int started;
+        int exe;     // what vorbo.exe is
+        bool native; // a native "vorbo" beside it
+        bool wine;   // wine on the PATH
+        bool shell;  // through gs_shell, else gs_launch
+        bool started;
         bool throughWine;
     } cases[] = {
-        {"a script runs itself", kScript, false, true, "gs_launch", 1, false},
-        {"a Windows program runs through Wine", kMz, false, true, "gs_launch", 1, true},
-        {"the shell also runs it through Wine", kMz, false, true, "gs_shell", 1, true},
-        {"without Wine, nothing runs", kMz, false, false, "gs_launch", 0, false},
-        {"a missing vorbo.exe stands for vorbo", kNone, true, true, "gs_launch", 1, false},
-        {"a text file is no program", kText, true, true, "gs_launch", 0, false},
-        {"nothing to run", kNone, false, true, "gs_launch", 0, false},
+        {"a script runs itself", kScript, false, true, false, true, false},
+        {"a Windows program runs through Wine", kMz, false, true, false, true, true},
+        {"the shell also runs it through Wine", kMz, false, true, true, true, true},
+        {"without Wine, nothing runs", kMz, false, false, false, false, false},
+        {"a missing vorbo.exe stands for vorbo", kNone, true, true, false, true, false},
+        {"a text file is no program", kText, true, true, false, false, false},
+        {"nothing to run", kNone, false, true, false, false, false},
     };
     MessageBoxAnswer ok(IDOK);
     int index = 0;
@@ -331,17 +331,18 @@ TEST_F(SetupFunctions, LaunchRules)
         m_folder.Write(folder + "/.keep", "");
         if (c.exe == kScript) WriteRecorder(m_folder.Path(folder + "/vorbo.exe"), record);
         if (c.exe == kMz) m_folder.Write(folder + "/vorbo.exe", mz);
-        if (c.exe == kText) m_folder.Write(folder + "/vorbo.exe", "echo no shell runs this\n");
-        if (c.exe == kText) chmod(m_folder.Path(folder + "/vorbo.exe").c_str(), 0755);
+        if (c.exe == kText) {
+            m_folder.Write(folder + "/vorbo.exe", "echo no shell runs this\n");
+            chmod(m_folder.Path(folder + "/vorbo.exe").c_str(), 0755);
+        }
         if (c.native) WriteRecorder(m_folder.Path(folder + "/vorbo"), record);
         setenv("PATH", c.wine ? (m_folder.Path("wine") + ":" + path).c_str() : m_folder.Path("nowine").c_str(), 1);
-        const std::string call = std::string(c.call) + "(\"" +
-                                 (std::string(c.call) == "gs_launch" ? folder + "\\\\" : "") + "vorbo.exe\", \"" +
-                                 folder + "\", \"" + (std::string(c.call) == "gs_launch" ? "vorbo.exe " : "") +
-                                 "-window\")";
-        int started = EvalInt(call);
+        const std::string call =
+            c.shell ? "gs_shell(\"vorbo.exe\", \"" + folder + "\", \"-window\")"
+                    : "gs_launch(\"" + folder + "\\\\vorbo.exe\", \"" + folder + "\", \"vorbo.exe -window\")";
+        bool started = EvalInt(call) != 0;
         setenv("PATH", path.c_str(), 1);
-        EXPECT_EQ(started != 0, c.started != 0) << c.what;
+        EXPECT_EQ(started, c.started) << c.what;
         if (!c.started) continue;
         Lines expected{m_folder.Path(folder)};
         if (c.throughWine) expected.push_back("[" + m_folder.Path(folder + "/vorbo.exe") + "]");
