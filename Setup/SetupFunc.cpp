@@ -110,21 +110,30 @@ int CopyIntoFolder(const char* source, const char* folder)
     }
     snprintf(destination, sizeof(destination), "%s%s", folder, source);
 
+    // The source is read whole before the destination is opened: a missing
+    // source then leaves an existing destination alone, and a destination
+    // that names the source itself is not truncated before it is read.
     FILE* in = _fsopen(source, "rb", _SH_DENYNO);
-    FILE* out = _fsopen(destination, "wb", _SH_DENYNO);
     void* buffer = nullptr;
-    bool copied = false;
-    if (in && out && fseek(in, 0, SEEK_END) == 0) {
-        long size = ftell(in);
+    long size = -1;
+    if (in && fseek(in, 0, SEEK_END) == 0) {
+        size = ftell(in);
         if (size >= 0 && fseek(in, 0, SEEK_SET) == 0) {
             buffer = D9_Malloc((size_t)size, __FILE__, __LINE__, "gsAppCopyFile");
-            copied = fread(buffer, 1, (size_t)size, in) == (size_t)size &&
-                     fwrite(buffer, 1, (size_t)size, out) == (size_t)size;
+            if (fread(buffer, 1, (size_t)size, in) != (size_t)size) size = -1;
+        } else {
+            size = -1;
+        }
+    }
+    if (in) fclose(in);
+    bool copied = false;
+    if (size >= 0) {
+        if (FILE* out = _fsopen(destination, "wb", _SH_DENYNO)) {
+            copied = fwrite(buffer, 1, (size_t)size, out) == (size_t)size;
+            if (fclose(out) != 0) copied = false;
         }
     }
     if (!copied) D9_Log(D9_LOG_APP, "file copy failed '%s' to '%s'\n", source, destination);
-    if (in) fclose(in);
-    if (out && fclose(out) != 0) copied = false;
     if (buffer) D9_Free(buffer, __FILE__, __LINE__, "gsAppCopyFile");
     return copied;
 }

@@ -194,6 +194,18 @@ TEST_F(SetupFunctions, CopyFileFailures)
     }
 }
 
+// A failed or self-naming copy must not cost the user the file that is
+// already there.
+TEST_F(SetupFunctions, CopyFileNeverTruncatesWhatItCannotReplace)
+{
+    m_folder.Write("out/missing.txt", "kept");
+    EXPECT_EQ(EvalInt("AppCopyFile(\"missing.txt\", \"out\\\\\")"), 0);
+    EXPECT_EQ(m_folder.Read("out/missing.txt"), "kept");
+    m_folder.Write("readme.txt", "hello");
+    EXPECT_EQ(EvalInt("AppCopyFile(\"readme.txt\", \".\\\\\")"), 1);
+    EXPECT_EQ(m_folder.Read("readme.txt"), "hello");
+}
+
 TEST_F(SetupFunctions, FileExistOpensForReading)
 {
     m_folder.Write("Data/vorbo.ini", "[VIDEO]");
