@@ -80,6 +80,21 @@ void ExpectLikeReference(const Picture& picture, const std::string& name, const 
     EXPECT_LE(glyphDiffs * 25, glyphPixels) << name << ": too many glyph edge pixels differ";
 }
 
+std::vector<std::string> Tools(cWndDlg* dlg)
+{
+    std::vector<std::string> tools;
+    char text[80];
+    for (int i = 0;; i++) {
+        TOOLINFOA ti{};
+        ti.cbSize = TTTOOLINFOA_V2_SIZE;
+        ti.lpszText = text;
+        if (!SendMessageA(dlg->m_tooltip, TTM_ENUMTOOLSA, i, (LPARAM)&ti)) break;
+        tools.push_back(std::to_string(ti.rect.left) + " " + std::to_string(ti.rect.top) + " " +
+                        std::to_string(ti.rect.right) + " " + std::to_string(ti.rect.bottom) + " " + text);
+    }
+    return tools;
+}
+
 namespace {
 
 int Record(gsVM* vm)
