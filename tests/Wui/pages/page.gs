@@ -32,6 +32,7 @@ func background()
 
 func title(t)
 {
+    println("page: ", t);
     ItemNew();
     ItemSet(IITYPE, IITYPE_TEXT);
     ItemSet(IIRECT, 20, 76, 220, 110);
