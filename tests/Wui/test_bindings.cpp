@@ -159,6 +159,13 @@ std::vector<gsObj> OpenWithTextStyle()
     for (int i = 0; i < 4; i++) a.push_back(gso_int(0));
     return a;
 }
+std::vector<gsObj> ChildWithoutParent()
+{
+    std::vector<gsObj> a = TextArg();
+    a.push_back(gso_int((int)WS_CHILD));
+    for (int i = 0; i < 4; i++) a.push_back(gso_int(10));
+    return a;
+}
 std::vector<gsObj> FontWithTextHeight()
 {
     std::vector<gsObj> a = TextArg();
@@ -241,6 +248,7 @@ const RuleCase kRules[] = {
     // Dialogs and resources need no selection.
     {-1, "DlgOpen", FiveOpenArgs, {"BADARGCOUNT 6 5 "}, "int 0"},
     {-1, "DlgOpen", OpenWithTextStyle, {"BADTYPE 1 3 "}, "int 0"},
+    {-1, "DlgOpen", ChildWithoutParent, {"USER 0 0 dialog creation failure"}, "int 0"},
     {-1, "ResBitmap", None, {"BADARGCOUNT 1 0 "}, "int -1"},
     {-1, "ResBitmap", IntArg<5>, {"BADTYPE 3 1 "}, "int -1"},
     {-1, "ResBitmap", MissingBitmap, {}, "int -1"},
