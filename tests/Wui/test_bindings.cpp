@@ -388,6 +388,21 @@ TEST_F(BindingsTest, ResourcesAreLoadedSharedAndDeleted)
     EXPECT_EQ(Errors(), Texts{});
 }
 
+TEST_F(BindingsTest, ResourceOfTheWrongKindIsNone)
+{
+    ASSERT_TRUE(skin::WritePictures(m_folder.Path()));
+    Do("DlgOpen(\"d\", WS_POPUP, 0, 0, 50, 50); DlgVisible(1); b = ResBitmap(\"button.png\");"
+       "f = ResFont(\"Arial\", 0, 16, 0); DlgSetRgn(f, 0);"
+       "ItemNew(); ItemSet(IITYPE, IITYPE_TEXT, 0, 0, 0, 0, 50, 50, \"text\"); ItemSet(IITXTRES, b);"
+       "ItemNew(); ItemSet(IITYPE, IITYPE_IMG, 0, 0, 0, 0, 50, 50); ItemSet(IIIMGRES, f);"
+       "ItemSet(IIIMGMAP, 0, 0, 34, 34); DlgRepaint();");
+    EXPECT_EQ(Errors(), Texts{});
+    HWND hwnd = cWnd::m_hwndlist[0];
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetWindowRgn(hwnd, region), ERROR) << "a font gives no outline";
+    DeleteObject(region);
+}
+
 TEST_F(BindingsTest, DialogIsShownOutlinedAndRepaintedByScript)
 {
     ASSERT_TRUE(skin::WritePictures(m_folder.Path()));

@@ -2,6 +2,7 @@
 // and typing read back by the script.
 #include "Setup/Wui/WUIItemEdit.h"
 #include "tests/Wui/ScriptTest.h"
+#include "tests/Wui/SkinnedDialog.h"
 
 #include <string>
 
@@ -73,6 +74,9 @@ TEST_F(EditTest, FontFollowsTheItemOnceBuilt)
     Do("ItemSet(IITXTRES, 99);");
     EXPECT_EQ((HFONT)SendMessageA(item->m_edit, WM_GETFONT, 0, 0), res->GetFont(1)->m_font) << "no such font";
     EXPECT_EQ(Call("ItemGet", {Int(IITXTRES)}), "int 99");
+    ASSERT_TRUE(skin::WritePictures(m_folder.Path()));
+    Do("b = ResBitmap(\"button.png\"); ItemSet(IITXTRES, b);");
+    EXPECT_EQ((HFONT)SendMessageA(item->m_edit, WM_GETFONT, 0, 0), res->GetFont(1)->m_font) << "a bitmap is no font";
 }
 
 TEST_F(EditTest, TypedTextIsReadBackAndTheControlGoesWithThePage)
