@@ -129,9 +129,9 @@ void WuiTest::SetUp()
     res->m_cursor[WUI_CURSOR_GRAB] = LoadCursorA(nullptr, IDC_IBEAM);
     res->m_cursor[WUI_CURSOR_HAND] = LoadCursorA(nullptr, IDC_HAND);
     res->m_cursor[3] = LoadCursorA(nullptr, IDC_WAIT);
-    static bool registered = WndRegisterClass(HWNDCLASS_CWND, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, nullptr, nullptr,
-                                              LoadCursorA(nullptr, IDC_ARROW), nullptr) != 0;
-    ASSERT_TRUE(registered);
+    ASSERT_NE(WndRegisterClass(HWNDCLASS_CWND, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, nullptr, nullptr,
+                               LoadCursorA(nullptr, IDC_ARROW), nullptr),
+              0);
     ASSERT_EQ(WUIScriptInit(), 1);
     WUIScriptVM()->m_errhandler = ReportError;
     gs_regfn(WUIScriptVM(), "Record", Record);
@@ -149,6 +149,7 @@ void WuiTest::TearDown()
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {}
     EXPECT_EQ(cWnd::m_hwndcount, 0) << "every bound window is gone";
+    UnregisterClassA(HWNDCLASS_CWND, nullptr);
     WUIScriptDone();
     DoneWUIResource();
     EXPECT_EQ(D9_MemBlockCount(), m_baseline) << "every tracked block is released";

@@ -62,6 +62,8 @@ protected:
     {
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {}
+        // Init registered the window class; the next test registers it again.
+        UnregisterClassA(HWNDCLASS_CWND, Instance());
         EXPECT_EQ(D9_MemBlockCount(), m_baseline) << "every tracked block is released";
         D9_MemDone();
     }
