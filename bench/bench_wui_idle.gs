@@ -1,4 +1,4 @@
-// An idle dialog for bench/wui_idle.sh: one coloured page, shown, then
+// An idle dialog for bench/bench_wui_idle.sh: one coloured page, shown, then
 // nothing more to do.
 func main(arg)
 {
