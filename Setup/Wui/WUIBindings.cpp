@@ -4,10 +4,6 @@
 // it. Failures are script errors; the function then gives its failure value
 // or no result.
 #include <cstring>
-#ifdef _WIN32
-// The folder picker; <windows.h> leaves the shell's object header out.
-#include <shlobj.h>
-#endif
 
 #include "Engine/Common/D9Guard.h"
 #include "Engine/Common/D9Memory.h"
