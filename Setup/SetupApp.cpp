@@ -31,7 +31,7 @@ void RunMain(gsVM* vm, const char* cmdline)
 cSetupApp::cSetupApp()
 {
     strcpy(m_name, SETUP_NAME);
-    strcpy(m_version, SETUP_VERSION);
+    m_version = SETUP_VERSION;
 }
 
 cSetupApp::~cSetupApp() {}

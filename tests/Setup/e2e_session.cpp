@@ -1,7 +1,7 @@
 #include "e2e_session.h"
 
 #include "Platform/w32.h"
-#include "support/Xvfb.h"
+#include "tests/support/Xvfb.h"
 
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
