@@ -3,6 +3,7 @@
 #include "e2e_fixture.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 

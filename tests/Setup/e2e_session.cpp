@@ -1,5 +1,7 @@
 #include "e2e_session.h"
 
+#include <X11/Xlib.h>
+
 #include "Platform/w32.h"
 #include "tests/support/Xvfb.h"
 
@@ -259,7 +261,7 @@ E2eSetup::~E2eSetup()
     if (m_x) XCloseDisplay(m_x);
 }
 
-Window E2eSetup::FindWindow() const
+E2eSetup::XWindow E2eSetup::FindWindow() const
 {
     if (!m_x) return 0;
     Window root, parent, *children = nullptr, found = 0;

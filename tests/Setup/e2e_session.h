@@ -8,8 +8,6 @@
 // opens with the desktop's opener (xdg-open) are recorded instead of opened.
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include <functional>
 #include <string>
 #include <vector>
@@ -67,11 +65,12 @@ public:
     E2eSetup(const E2eSetup&) = delete;
     E2eSetup& operator=(const E2eSetup&) = delete;
 
+    // An X window (Xlib's Window), kept apart from Xlib's macros here.
+    typedef unsigned long XWindow;
     // The setup window, 0 until it is shown.
-    Window FindWindow() const;
+    XWindow FindWindow() const;
     // Waits for the window; false when it did not come.
     bool WaitWindow();
-    Window Win() const { return m_window; }
     // The window's top-left corner on the screen.
     bool Origin(int& x, int& y) const;
     int ScreenW() const;
@@ -102,8 +101,8 @@ private:
     void Xdotool(const std::vector<std::string>& args) const;
     std::string m_display;
     std::string m_errfile;
-    Display* m_x = nullptr;
-    Window m_window = 0;
+    struct _XDisplay* m_x = nullptr;
+    XWindow m_window = 0;
     int m_pid = -1;
     int m_status = -1;
 };
