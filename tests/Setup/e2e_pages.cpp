@@ -21,8 +21,9 @@ void Walk(const E2eGame& game, const E2eSetup& setup, const char* section, const
         SCOPED_TRACE(std::string(step.key) + "=" + step.value);
         setup.Click(step.x, step.y);
         EXPECT_TRUE(game.WaitIni(section, step.key, step.value)) << game.Ini(section, step.key);
-        if (step.second)
+        if (step.second) {
             EXPECT_TRUE(game.WaitIni(section, step.second, step.secondvalue)) << game.Ini(section, step.second);
+        }
     }
 }
 
