@@ -3,7 +3,6 @@
 #include "e2e_fixture.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace {
 
@@ -194,12 +193,8 @@ TEST_F(SetupE2e, AudioInputAndAdvancedPages)
     Exit();
 }
 
-TEST_F(SetupE2e, LanguageButtonStepsThroughTheGamesLanguages)
+TEST_F(SetupE2e, LanguageButtonStepsThroughTheGamesThreeLanguages)
 {
-    // The info file on disk, with no archive in front of it.
-    m_game.Remove("vorbo.pak");
-    std::filesystem::create_directories(m_game.Path("data"));
-    m_game.Write("data/vorbo.inf", "game_title=Lingo\ngame_languages=en, fr,de\n");
     E2eSetup& setup = Start(0);
     setup.Click(kColumn, Row(1));
     setup.Shot("config");
@@ -227,7 +222,7 @@ TEST_F(SetupE2e, AboutPageAndLogoOpenTheirAddresses)
     std::vector<std::string> opened = m_game.Opened();
     ASSERT_EQ(opened.size(), 3u);
     EXPECT_NE(opened[1].find("readme"), std::string::npos) << opened[1];
-    EXPECT_NE(opened[2].find("://"), std::string::npos) << opened[2];
+    EXPECT_EQ(opened[2], "https://demo.example.org") << "the game's own website";
     setup.Click(kColumn, kBackRow);
     Exit();
 }
@@ -237,5 +232,6 @@ TEST_F(SetupE2e, RunStartsTheGameAndEndsTheSetup)
     E2eSetup& setup = Start(0);
     setup.Click(kColumn, Row(0));
     EXPECT_EQ(setup.WaitExit(), 0) << setup.Errors();
-    EXPECT_TRUE(E2eWaitFor([&] { return m_game.Exists(DEMO_RUN_MARK); })) << "the demo game did not start";
+    // The demo game's window bears the game's title.
+    EXPECT_TRUE(E2eWaitFor([&] { return setup.FindWindow("Tumblekit Demo") != 0; })) << "the demo game did not start";
 }

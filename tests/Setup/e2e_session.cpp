@@ -3,12 +3,12 @@
 #include <X11/Xlib.h>
 
 #include "Platform/w32.h"
+#include "tests/Wui/PngFiles.h"
 #include "tests/support/Xvfb.h"
 
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
 #include <fcntl.h>
-#include <png.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -261,7 +261,7 @@ E2eSetup::~E2eSetup()
     if (m_x) XCloseDisplay(m_x);
 }
 
-E2eSetup::XWindow E2eSetup::FindWindow() const
+E2eSetup::XWindow E2eSetup::FindWindow(const std::string& title) const
 {
     if (!m_x) return 0;
     Window root, parent, *children = nullptr, found = 0;
@@ -271,7 +271,7 @@ E2eSetup::XWindow E2eSetup::FindWindow() const
         XWindowAttributes attributes;
         char* name = nullptr;
         if (XGetWindowAttributes(m_x, children[i], &attributes) && attributes.map_state == IsViewable &&
-            XFetchName(m_x, children[i], &name) && name && std::string(name) == "Tumblekit Setup") {
+            XFetchName(m_x, children[i], &name) && name && name == title) {
             found = children[i];
         }
         if (name) XFree(name);
@@ -334,20 +334,11 @@ void E2eSetup::Shot(const std::string& name) const
     if (!folder || !m_window || !XGetWindowAttributes(m_x, m_window, &attributes)) return;
     XImage* image = XGetImage(m_x, m_window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
     if (!image) return;
-    std::vector<unsigned char> rgb;
-    for (int y = 0; y < attributes.height; y++) {
-        for (int x = 0; x < attributes.width; x++) {
-            unsigned long pixel = XGetPixel(image, x, y);
-            rgb.insert(rgb.end(), {(unsigned char)(pixel >> 16), (unsigned char)(pixel >> 8), (unsigned char)pixel});
-        }
-    }
+    WritePng(std::string(folder) + "/" + name + ".png", attributes.width, attributes.height, [&](int x, int y) {
+        unsigned long pixel = XGetPixel(image, x, y);
+        return RGB(pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF);
+    });
     XDestroyImage(image);
-    png_image png = {};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = attributes.width;
-    png.height = attributes.height;
-    png.format = PNG_FORMAT_RGB;
-    png_image_write_to_file(&png, (std::string(folder) + "/" + name + ".png").c_str(), 0, rgb.data(), 0, nullptr);
 }
 
 void E2eSetup::Xdotool(const std::vector<std::string>& args) const

@@ -67,8 +67,8 @@ public:
 
     // An X window (Xlib's Window), kept apart from Xlib's macros here.
     typedef unsigned long XWindow;
-    // The setup window, 0 until it is shown.
-    XWindow FindWindow() const;
+    // A shown top-level window with that title, 0 when there is none.
+    XWindow FindWindow(const std::string& title = "Tumblekit Setup") const;
     // Waits for the window; false when it did not come.
     bool WaitWindow();
     // The window's top-left corner on the screen.

@@ -8,9 +8,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The game's title and shortcut name, as its info file gives them.
-const char* const kShortcut = DEMO_SHORTCUT;
-const char* const kTitle = DEMO_TITLE;
+// The demo game's title and shortcut name, as its info file gives them.
+const char* const kShortcut = "Tumblekit Demo";
+const char* const kTitle = "Tumblekit Demo";
 
 std::string GroupFolder(const E2eGame& game)
 {
