@@ -17,6 +17,7 @@ int WUIScriptInit()
         g_vm = gs_init(1024);
         gslib_file(g_vm);
         gslib_win(g_vm);
+        WUIScriptRegister();
         return 1;
     });
 }
@@ -26,6 +27,14 @@ void WUIScriptDone()
     D9_Guard("WUIScriptDone", [] {
         gs_done(g_vm);
         g_vm = nullptr;
+    });
+}
+
+int WUIScriptLoad(const char* script)
+{
+    return D9_Guard("WUIScriptLoad", [&] {
+        D9_ASSERT_AS(script && script[0], "script && script[0]", "WUIScriptLoad");
+        return gs_compilefile(g_vm, script) == 0 ? 1 : 0;
     });
 }
 

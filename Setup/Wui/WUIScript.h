@@ -1,15 +1,26 @@
-// The UI layer's one script machine, and the running of DO9 source on it.
+// The UI layer's one script machine, the running of DO9 source on it, and
+// the script functions and constants through which scripts build dialogs.
 #pragma once
 
 class gsVM;
+class cWndDlg;
 
 // Creates the machine (gs_init with 1024 stack entries and the default
-// library) with the file and Windows libraries: 1.
+// library) with the file and Windows libraries and the UI functions: 1.
 int WUIScriptInit();
 // Destroys the machine; nothing when there is none.
 void WUIScriptDone();
+// Registers the UI functions, then the UI constants, on the machine.
+void WUIScriptRegister();
+// Compiles the script file into the machine: 1, or 0 after the error was
+// reported to the machine's error handler.
+int WUIScriptLoad(const char* script);
 // Runs the text at once as DO9 source; a null text or a missing machine does
 // nothing. Script errors go to the machine's error handler.
 void WUIScriptDo(const char* text);
 // The machine, null outside WUIScriptInit .. WUIScriptDone.
 gsVM* WUIScriptVM();
+
+// Scripts act on a selection: one dialog and one item index in it. A dialog
+// being deleted calls this, so that the selection never names it afterwards.
+void WUIScriptForget(cWndDlg* dlg);

@@ -22,6 +22,7 @@ cWndDlg::~cWndDlg()
     D9_Guard("cWndDlg::~cWndDlg", [&] {
         for (cAlive* a = m_alive; a; a = a->m_outer) a->m_alive = false;
         m_alive = nullptr;
+        WUIScriptForget(this);
         PageClear();
         if (m_bkdc) DeleteBKDC();
     });

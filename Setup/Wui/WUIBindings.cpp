@@ -1,0 +1,476 @@
+// The UI functions and constants of the script machine. Scripts work on an
+// implicit selection, one dialog and one item index in it: DlgOpen,
+// DlgSelect, ItemNew and ItemSelect change it, the other functions act on
+// it. Failures are script errors; the function then gives its failure value
+// or no result.
+#include <cstring>
+
+#include "Engine/Common/D9Guard.h"
+#include "Engine/Common/D9Memory.h"
+#include "Engine/Gs/gs.h"
+#include "Setup/Wui/WUIApp.h"
+#include "Setup/Wui/WUIItem.h"
+#include "Setup/Wui/WUIItemEdit.h"
+#include "Setup/Wui/WUIResource.h"
+#include "Setup/Wui/WUIScript.h"
+#include "Setup/Wui/WndDlg.h"
+
+namespace {
+
+cWndDlg* g_seldlg = nullptr;
+int g_selitem = -1;
+
+void Select(cWndDlg* dlg)
+{
+    g_seldlg = dlg;
+    g_selitem = -1;
+}
+
+void UserError(gsVM* vm, int param1, int param2, const char* text)
+{
+    vm->Error(gsErr::USER, param1, param2, text);
+}
+
+// The selected dialog, or null after raising "no selected dialog".
+cWndDlg* SelectedDlg(gsVM* vm)
+{
+    if (!g_seldlg) UserError(vm, 0, 0, "no selected dialog");
+    return g_seldlg;
+}
+
+// The selected item of the selected dialog, or null after raising the error
+// of what is missing.
+cWUIItem* SelectedItem(gsVM* vm)
+{
+    cWndDlg* dlg = SelectedDlg(vm);
+    if (!dlg) return nullptr;
+    if (g_selitem < 0 || g_selitem >= dlg->m_itemcount || !dlg->m_item[g_selitem]) {
+        UserError(vm, 0, 0, "no selected item");
+        return nullptr;
+    }
+    return dlg->m_item[g_selitem];
+}
+
+bool ValidVariable(gsVM* vm, int number)
+{
+    if (number >= 0 && number < IIMAX) return true;
+    UserError(vm, number, IIMAX, "invalid item variable");
+    return false;
+}
+
+// What ItemGet and ItemGetText do before they read: the variable number of
+// the one integer argument and the selected item. Fallback tells whether the
+// caller pushes its failure value (bad argument or number) or nothing (no
+// dialog or item).
+cWUIItem* ReadTarget(gsVM* vm, int& number, bool& fallback)
+{
+    fallback = true;
+    if (!gs_args(vm, {GS_INT})) return nullptr;
+    number = gs_toint(vm, 0);
+    if (!ValidVariable(vm, number)) return nullptr;
+    fallback = false;
+    return SelectedItem(vm);
+}
+
+int gsResBitmap(gsVM* vm)
+{
+    return D9_Guard("gsResBitmap", [&] {
+        cWUIResource* res = cWUIResource::m_wuiresource;
+        int id = -1;
+        if (gs_args(vm, {GS_STR}) && res) id = res->LoadBitmapA(gs_tostr(vm, 0));
+        gs_pushint(vm, id);
+        return 1;
+    });
+}
+
+int gsResFont(gsVM* vm)
+{
+    return D9_Guard("gsResFont", [&] {
+        cWUIResource* res = cWUIResource::m_wuiresource;
+        int id = -1;
+        if (gs_args(vm, {GS_STR, GS_INT, GS_INT, GS_INT}) && res)
+            id = res->CreateFontA(gs_tostr(vm, 0), gs_toint(vm, 1), gs_toint(vm, 2), gs_toint(vm, 3));
+        gs_pushint(vm, id);
+        return 1;
+    });
+}
+
+int gsResDelete(gsVM* vm)
+{
+    return D9_Guard("gsResDelete", [&] {
+        int id = gs_toint(vm, 0);
+        if (cWUIResource::m_wuiresource) cWUIResource::m_wuiresource->Unload(id);
+        return 0;
+    });
+}
+
+// A coordinate of -1 centres the dialog on the desktop along that axis.
+int gsDlgOpen(gsVM* vm)
+{
+    return D9_Guard("gsDlgOpen", [&] {
+        bool ok = gs_ckparamsmin(vm, 6) && gs_cktype(vm, 0, GS_STR);
+        for (int i = 1; ok && i < 6; i++) ok = gs_cktype(vm, i, GS_INT);
+        if (!ok) {
+            gs_pushint(vm, 0);
+            return 1;
+        }
+        Select(nullptr);
+        cWndDlg* dlg = cWndDlg::DlgNew();
+        D9_ASSERT_AS(dlg, "dlg", "gsDlgOpen");
+        cWndDlg* parent = nullptr;
+        if (gs_params(vm) == 7 && gs_isptr(vm, 6)) parent = cWndDlg::DlgFind((HWND)gs_toptr(vm, 6));
+        int x = gs_toint(vm, 2), y = gs_toint(vm, 3), width = gs_toint(vm, 4), height = gs_toint(vm, 5);
+        if (x == -1) x = GetSystemMetrics(SM_CXSCREEN) / 2 - width / 2;
+        if (y == -1) y = GetSystemMetrics(SM_CYSCREEN) / 2 - height / 2;
+        if (!dlg->CreateDlg(gs_tostr(vm, 0), (DWORD)gs_toint(vm, 1), x, y, width, height, parent)) {
+            D9_DeleteObj(dlg, __FILE__, __LINE__, "gsDlgOpen");
+            UserError(vm, 0, 0, "dialog creation failure");
+            gs_pushint(vm, 0);
+            return 1;
+        }
+        if (!cWUIApp::m_mainhwnd) cWUIApp::m_mainhwnd = dlg->m_hwnd;
+        Select(dlg);
+        gs_pushptr(vm, dlg->m_hwnd);
+        return 1;
+    });
+}
+
+int gsDlgSelect(gsVM* vm)
+{
+    return D9_Guard("gsDlgSelect", [&] {
+        if (!gs_args(vm, {GS_PTR})) return 0;
+        Select(cWndDlg::DlgFind((HWND)gs_toptr(vm, 0)));
+        SelectedDlg(vm);
+        return 0;
+    });
+}
+
+int gsDlgClose(gsVM* vm)
+{
+    return D9_Guard("gsDlgClose", [&] {
+        if (!gs_ckparams(vm, 0)) return 0;
+        cWndDlg* dlg = SelectedDlg(vm);
+        if (!dlg) return 0;
+        dlg->Post(WM_CLOSE, 0, 0);
+        Select(nullptr);
+        return 0;
+    });
+}
+
+int gsDlgClear(gsVM* vm)
+{
+    return D9_Guard("gsDlgClear", [&] {
+        if (!gs_ckparams(vm, 0)) return 0;
+        cWndDlg* dlg = SelectedDlg(vm);
+        if (!dlg) return 0;
+        dlg->PageClear();
+        g_selitem = -1;
+        return 0;
+    });
+}
+
+int gsDlgVisible(gsVM* vm)
+{
+    return D9_Guard("gsDlgVisible", [&] {
+        if (!gs_args(vm, {GS_INT})) return 0;
+        cWndDlg* dlg = SelectedDlg(vm);
+        if (!dlg) return 0;
+        dlg->Show(gs_toint(vm, 0) ? SW_SHOW : SW_HIDE);
+        dlg->Enable(TRUE);
+        return 0;
+    });
+}
+
+int gsDlgRepaint(gsVM* vm)
+{
+    return D9_Guard("gsDlgRepaint", [&] {
+        if (!gs_ckparams(vm, 0)) return 0;
+        cWndDlg* dlg = SelectedDlg(vm);
+        if (!dlg) return 0;
+        dlg->Invalidate(nullptr, FALSE);
+        D9_ASSERT_AS(dlg->m_hwnd, "hwnd", "gsDlgRepaint");
+        UpdateWindow(dlg->m_hwnd);
+        return 0;
+    });
+}
+
+int gsDlgSetRgn(gsVM* vm)
+{
+    return D9_Guard("gsDlgSetRgn", [&] {
+        if (!gs_args(vm, {GS_INT, GS_INT})) return 0;
+        cWndDlg* dlg = SelectedDlg(vm);
+        if (!dlg) return 0;
+        dlg->DlgSetRgn(gs_toint(vm, 0), (COLORREF)gs_toint(vm, 1));
+        return 0;
+    });
+}
+
+// The class name is taken to its first 63 characters.
+int gsItemNew(gsVM* vm)
+{
+    return D9_Guard("gsItemNew", [&] {
+        cWndDlg* dlg = SelectedDlg(vm);
+        if (!dlg) return 0;
+        if (dlg->m_itemcount >= DLG_MAXITEMS) {
+            UserError(vm, 0, 0, "too many items in a dialog");
+            gs_pushint(vm, -1);
+            return 1;
+        }
+        char classname[64] = "cWUIItem";
+        if (gs_params(vm) == 1 && gs_isstr(vm, 0) && gs_tostr(vm, 0)) {
+            strncpy(classname, gs_tostr(vm, 0), sizeof(classname) - 1);
+            classname[sizeof(classname) - 1] = 0;
+        }
+        cWUIItem* item = nullptr;
+        if (strcmp(classname, "cWUIItem") == 0)
+            item = new (__FILE__, __LINE__, "gsItemNew") cWUIItem;
+        else if (strcmp(classname, "cWUIItemEdit") == 0)
+            item = new (__FILE__, __LINE__, "gsItemNew") cWUIItemEdit;
+        if (!item) {
+            UserError(vm, 0, 0, "item creation failure");
+            gs_pushint(vm, -1);
+            return 1;
+        }
+        g_selitem = dlg->ItemAdd(item);
+        gs_pushint(vm, g_selitem);
+        return 1;
+    });
+}
+
+int gsItemSelect(gsVM* vm)
+{
+    return D9_Guard("gsItemSelect", [&] {
+        if (!gs_cktype(vm, 0, GS_INT)) return 0;
+        cWndDlg* dlg = SelectedDlg(vm);
+        if (!dlg) return 0;
+        int index = gs_toint(vm, 0);
+        if (index >= 0 && index < dlg->m_itemcount)
+            g_selitem = index;
+        else
+            UserError(vm, index, dlg->m_itemcount, "invalid item index");
+        return 0;
+    });
+}
+
+int gsItemBuild(gsVM* vm)
+{
+    return D9_Guard("gsItemBuild", [&] {
+        if (!gs_ckparams(vm, 0)) return 0;
+        if (cWUIItem* item = SelectedItem(vm)) item->Build();
+        return 0;
+    });
+}
+
+int gsItemGetInt(gsVM* vm)
+{
+    return D9_Guard("gsItemGetInt", [&] {
+        int number = 0;
+        bool fallback;
+        cWUIItem* item = ReadTarget(vm, number, fallback);
+        if (!item && !fallback) return 0;
+        gs_pushint(vm, item ? item->GetInt(number) : 0);
+        return 1;
+    });
+}
+
+int gsItemGetText(gsVM* vm)
+{
+    return D9_Guard("gsItemGetText", [&] {
+        int number = 0;
+        bool fallback;
+        cWUIItem* item = ReadTarget(vm, number, fallback);
+        if (!item && !fallback) return 0;
+        gs_pushstr(vm, item ? item->GetText(number) : "");
+        return 1;
+    });
+}
+
+// The values go to consecutive variables from the number on: a string by
+// SetText, an integer by SetInt.
+int gsItemSet(gsVM* vm)
+{
+    return D9_Guard("gsItemSet", [&] {
+        if (!gs_ckparamsmin(vm, 1) || !gs_cktype(vm, 0, GS_INT)) return 0;
+        int number = gs_toint(vm, 0);
+        if (!ValidVariable(vm, number)) return 0;
+        cWUIItem* item = SelectedItem(vm);
+        if (!item) return 0;
+        for (int i = 1; i < gs_params(vm); i++) {
+            int target = number + i - 1;
+            int type = gs_paramtype(vm, i);
+            if (type == GS_STR)
+                item->SetText(target, gs_tostr(vm, i));
+            else if (type == GS_INT)
+                item->SetInt(target, gs_toint(vm, i));
+            else
+                vm->Error(gsErr::BADARGTYPE, type, 0, nullptr);
+        }
+        return 0;
+    });
+}
+
+int gsDesktopW(gsVM* vm)
+{
+    return D9_Guard("gsDesktopW", [&] {
+        gs_pushint(vm, GetSystemMetrics(SM_CXSCREEN));
+        return 1;
+    });
+}
+
+int gsDesktopH(gsVM* vm)
+{
+    return D9_Guard("gsDesktopH", [&] {
+        gs_pushint(vm, GetSystemMetrics(SM_CYSCREEN));
+        return 1;
+    });
+}
+
+// The cursor position in client coordinates of the selected dialog; false
+// after an error.
+bool MousePos(gsVM* vm, POINT& p)
+{
+    if (!gs_ckparams(vm, 0)) return false;
+    cWndDlg* dlg = SelectedDlg(vm);
+    if (!dlg) return false;
+    GetCursorPos(&p);
+    p = dlg->ScreenToClient(p.x, p.y);
+    return true;
+}
+
+int gsMouseX(gsVM* vm)
+{
+    return D9_Guard("gsMouseX", [&] {
+        POINT p;
+        if (!MousePos(vm, p)) return 0;
+        gs_pushint(vm, p.x);
+        return 1;
+    });
+}
+
+int gsMouseY(gsVM* vm)
+{
+    return D9_Guard("gsMouseY", [&] {
+        POINT p;
+        if (!MousePos(vm, p)) return 0;
+        gs_pushint(vm, p.y);
+        return 1;
+    });
+}
+
+// The folder the user picks, without a trailing backslash; "" when the user
+// cancels or the pick is no file-system folder.
+int gsOpenFolder(gsVM* vm)
+{
+    return D9_Guard("gsOpenFolder", [&] {
+        char display[MAX_PATH] = "";
+        char path[MAX_PATH] = "";
+        BROWSEINFOA info{};
+        info.hwndOwner = cWUIApp::m_mainhwnd;
+        info.pszDisplayName = display;
+        info.lpszTitle = "Select installation directory";
+        info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_DONTGOBELOWDOMAIN | BIF_RETURNFSANCESTORS;
+        PIDLIST_ABSOLUTE list = SHBrowseForFolderA(&info);
+        if (list) {
+            if (!SHGetPathFromIDListA(list, path)) path[0] = 0;
+            CoTaskMemFree(list);
+        }
+        size_t n = strlen(path);
+        if (n && path[n - 1] == '\\') path[n - 1] = 0;
+        gs_pushstr(vm, path);
+        return 1;
+    });
+}
+
+#define WUI_CONST(name)  \
+    {                    \
+#name, (int)name \
+    }
+const gsConstEntry kConstants[] = {
+    WUI_CONST(BOLD),
+    WUI_CONST(ITALIC),
+    WUI_CONST(UNDERLINE),
+    WUI_CONST(STRIKEOUT),
+    WUI_CONST(QUALITY),
+    WUI_CONST(IITYPE),
+    WUI_CONST(IIINVISIBLE),
+    WUI_CONST(IIINTERACTIVE),
+    WUI_CONST(IIRECT),
+    WUI_CONST(IIPOS),
+    WUI_CONST(IIX),
+    WUI_CONST(IIY),
+    WUI_CONST(IIPOS2),
+    WUI_CONST(IIX2),
+    WUI_CONST(IIY2),
+    WUI_CONST(IITEXT),
+    WUI_CONST(IICOLOR),
+    WUI_CONST(IITOOLTIP),
+    WUI_CONST(IITXTRES),
+    WUI_CONST(IITXTALIGN),
+    WUI_CONST(IITXTSINGLELINE),
+    WUI_CONST(IIIMGRES),
+    WUI_CONST(IIIMG9),
+    WUI_CONST(IIIMGALIGN),
+    WUI_CONST(IIIMGBLEND),
+    WUI_CONST(IIIMGMAP),
+    WUI_CONST(IIIMGWRAP),
+    WUI_CONST(IIIMGWRAPLEFT),
+    WUI_CONST(IIIMGWRAPTOP),
+    WUI_CONST(IIIMGWRAPRIGHT),
+    WUI_CONST(IIIMGWRAPBOTTOM),
+    WUI_CONST(IIIMGBORDER),
+    WUI_CONST(IIIMGBORDERLEFT),
+    WUI_CONST(IIIMGBORDERTOP),
+    WUI_CONST(IIIMGBORDERRIGHT),
+    WUI_CONST(IIIMGBORDERBOTTOM),
+    WUI_CONST(IIIMGSTRETCHMODE),
+    WUI_CONST(IIBUTCHECK),
+    WUI_CONST(IIBUTPRESSED),
+    WUI_CONST(IIBUTCMDTEXT),
+    WUI_CONST(IITYPE_RECT),
+    WUI_CONST(IITYPE_COLOR),
+    WUI_CONST(IITYPE_GRADIENT),
+    WUI_CONST(IITYPE_IMG),
+    WUI_CONST(IITYPE_TEXT),
+    WUI_CONST(IITYPE_BUTTON),
+    WUI_CONST(IIWRAP_NORMAL),
+    WUI_CONST(IIWRAP_STRETCH),
+    WUI_CONST(IIWRAP_REPEAT),
+    WUI_CONST(IIALIGN_NONE),
+    WUI_CONST(IIALIGN_LEFT),
+    WUI_CONST(IIALIGN_RIGHT),
+    WUI_CONST(IIALIGN_CENTERX),
+    WUI_CONST(IIALIGN_TOP),
+    WUI_CONST(IIALIGN_BOTTOM),
+    WUI_CONST(IIALIGN_CENTERY),
+    WUI_CONST(IIBLEND_NORMAL),
+    WUI_CONST(IIBLEND_COLORKEY),
+    WUI_CONST(IIBLEND_ALPHA),
+    WUI_CONST(WS_OVERLAPPEDWINDOW),
+    WUI_CONST(WS_CLIPCHILDREN),
+    WUI_CONST(WS_CHILD),
+    WUI_CONST(WS_POPUP),
+};
+#undef WUI_CONST
+static_assert(sizeof(kConstants) / sizeof(kConstants[0]) == 63, "the UI has 63 constants");
+
+const gsNativeEntry kFunctions[] = {
+    {"ResBitmap", gsResBitmap},     {"ResFont", gsResFont},       {"ResDelete", gsResDelete},
+    {"DlgOpen", gsDlgOpen},         {"DlgSelect", gsDlgSelect},   {"DlgClose", gsDlgClose},
+    {"DlgClear", gsDlgClear},       {"DlgVisible", gsDlgVisible}, {"DlgRepaint", gsDlgRepaint},
+    {"DlgSetRgn", gsDlgSetRgn},     {"ItemNew", gsItemNew},       {"ItemSelect", gsItemSelect},
+    {"ItemBuild", gsItemBuild},     {"ItemGet", gsItemGetInt},    {"ItemSet", gsItemSet},
+    {"ItemGetText", gsItemGetText}, {"DesktopW", gsDesktopW},     {"DesktopH", gsDesktopH},
+    {"MouseX", gsMouseX},           {"MouseY", gsMouseY},         {"OpenFolder", gsOpenFolder},
+};
+
+} // namespace
+
+void WUIScriptRegister()
+{
+    gs_reglib(WUIScriptVM(), "WUIScriptRegister", kConstants, kFunctions);
+}
+
+void WUIScriptForget(cWndDlg* dlg)
+{
+    if (g_seldlg == dlg) Select(nullptr);
+}

@@ -1,0 +1,65 @@
+#include "Setup/Wui/WUIItemEdit.h"
+
+#include <string>
+
+#include "Engine/Common/D9Guard.h"
+#include "Setup/Wui/WUIApp.h"
+#include "Setup/Wui/WUIResource.h"
+#include "Setup/Wui/WndDlg.h"
+
+cWUIItemEdit::~cWUIItemEdit()
+{
+    if (m_edit) DestroyWindow(m_edit);
+}
+
+void cWUIItemEdit::SetInt(int idx, int value)
+{
+    D9_Guard("cWUIItemEdit::SetInt", [&] {
+        cWUIItem::SetInt(idx, value);
+        if (idx != IITXTRES || !m_edit || !cWUIResource::m_wuiresource) return;
+        cResFont* font = cWUIResource::m_wuiresource->GetFont(value);
+        if (font && font->m_font) SendMessageA(m_edit, WM_SETFONT, (WPARAM)font->m_font, TRUE);
+    });
+}
+
+int cWUIItemEdit::GetInt(int idx)
+{
+    return D9_Guard("cWUIItemEdit::GetInt", [&] { return cWUIItem::GetInt(idx); });
+}
+
+void cWUIItemEdit::SetText(int, const char* text)
+{
+    D9_Guard("cWUIItemEdit::SetText", [&] {
+        if (!m_edit) return;
+        cWUIItem::SetText(IITEXT, text);
+        SetWindowTextA(m_edit, cWUIItem::GetText(IITEXT));
+    });
+}
+
+const char* cWUIItemEdit::GetText(int)
+{
+    return D9_Guard("cWUIItemEdit::GetText", [&]() -> const char* {
+        if (!m_edit) return nullptr;
+        int n = GetWindowTextLengthA(m_edit);
+        std::string text((size_t)n + 1, '\0');
+        GetWindowTextA(m_edit, text.data(), n + 1);
+        text[n] = 0;
+        cWUIItem::SetText(IITEXT, text.c_str());
+        return cWUIItem::GetText(IITEXT);
+    });
+}
+
+int cWUIItemEdit::Build()
+{
+    return D9_Guard("cWUIItemEdit::Build", [&] {
+        RECT r = GetRect(IIRECT);
+        m_edit = CreateWindowExA(0, "EDIT", nullptr, WS_CHILD | ES_WANTRETURN | ES_AUTOHSCROLL, r.left, r.top,
+                                 r.right - r.left, r.bottom - r.top, m_dlg ? m_dlg->m_hwnd : nullptr, nullptr,
+                                 cWUIApp::m_instance, nullptr);
+        if (!m_edit) return 0;
+        ShowWindow(m_edit, SW_SHOW);
+        return 1;
+    });
+}
+
+void cWUIItemEdit::Draw() {}

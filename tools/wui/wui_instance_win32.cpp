@@ -1,0 +1,6 @@
+#include "tools/wui/wui_instance.h"
+
+HINSTANCE WuiInstance()
+{
+    return GetModuleHandleA(nullptr);
+}
