@@ -46,7 +46,7 @@ TEST_F(SetupE2e, WindowIsCentredShapedTitledAndDraggable)
     EXPECT_EQ(setup.Title(), "Tumblekit Setup");
     EXPECT_GT(setup.ShapeRectangles(), 1) << "the window takes the outline of its background";
 
-    setup.Drag(120, 80, 60, 40);
+    setup.Drag(kPlainX, kPlainY, 60, 40);
     EXPECT_TRUE(E2eWaitFor([&] {
         int nx = 0, ny = 0;
         return setup.Origin(nx, ny) && nx == x + 60 && ny == y + 40;

@@ -352,7 +352,13 @@ void E2eSetup::Click(int x, int y) const
 {
     int left = 0, top = 0;
     Origin(left, top);
-    Xdotool({"mousemove", "--sync", std::to_string(left + x), std::to_string(top + y), "click", "1"});
+    // The dialog picks the item under the mouse on a move when it holds
+    // none, and a move that leaves the item it holds only lets it go; moves
+    // in a row arrive as one. So every click starts with a click on the
+    // page's plain parchment, which leaves the dialog holding no item, and
+    // the move to the button then picks it.
+    Xdotool({"mousemove", "--sync", std::to_string(left + kPlainX), std::to_string(top + kPlainY), "click", "1",
+             "mousemove", "--sync", std::to_string(left + x), std::to_string(top + y), "click", "1"});
 }
 
 void E2eSetup::Drag(int x, int y, int dx, int dy) const

@@ -20,6 +20,10 @@ bool E2eWaitFor(const std::function<bool()>& done, int ms = 15000);
 // otherwise the first one missing.
 std::string E2eMissingTool();
 
+// A point of every page, in window coordinates, where nothing takes a click:
+// the parchment between the title and the buttons.
+const int kPlainX = 120, kPlainY = 80;
+
 class E2eGame {
 public:
     // A fresh game folder holding the demo game and the setup program.
