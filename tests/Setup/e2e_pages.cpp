@@ -144,6 +144,8 @@ TEST_F(SetupE2e, VideoPageOnA1024By768Desktop)
              {kColumn, Row(2), "scale", "1", "width", "320"},
              {kColumn, Row(2), "scale", "2", "width", "640"},
          });
+    setup.Click(kColumn, kBackRow);
+    setup.Click(kColumn, kBackRow);
     Exit();
 }
 

@@ -60,8 +60,10 @@ private:
             if (m_pid == 0) {
                 int null = open("/dev/null", O_WRONLY);
                 dup2(null, 2);
+                // No reset when the last client goes: Xvfb with two screens
+                // does not survive one.
                 execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x1024x24", "-screen", "1", "1024x768x24",
-                       "-nolisten", "tcp", (char*)nullptr);
+                       "-nolisten", "tcp", "-noreset", (char*)nullptr);
                 _exit(127);
             }
             if (m_pid < 0) return;
@@ -149,6 +151,7 @@ E2eGame::E2eGame()
     fs::create_directories(Programs());
     fs::create_directories(m_root + "/bin");
     std::ofstream(m_root + "/bin/xdg-open") << "#!/bin/sh\necho \"$1\" >> \"" << m_root << "/opened\"\n";
+    fs::permissions(m_root + "/bin/xdg-open", fs::perms::all);
     // Everyone may read and write what is here, for the unprivileged runs.
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(m_root)) {
         const fs::perms readwrite = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
@@ -221,6 +224,7 @@ std::vector<std::string> E2eGame::Opened() const
 E2eSetup::E2eSetup(const E2eGame& game, int screen, const std::string& args)
 {
     m_display = Server::Get().Display(screen);
+    m_screen = std::to_string(screen);
     static int runs = 0;
     m_errfile = game.Folder() + "/../stderr" + std::to_string(++runs);
     m_x = m_display.empty() ? nullptr : XOpenDisplay(m_display.c_str());
@@ -357,8 +361,9 @@ void E2eSetup::Click(int x, int y) const
     // in a row arrive as one. So every click starts with a click on the
     // page's plain parchment, which leaves the dialog holding no item, and
     // the move to the button then picks it.
-    Xdotool({"mousemove", "--sync", std::to_string(left + kPlainX), std::to_string(top + kPlainY), "click", "1",
-             "mousemove", "--sync", std::to_string(left + x), std::to_string(top + y), "click", "1"});
+    Xdotool({"mousemove", "--screen", m_screen, "--sync", std::to_string(left + kPlainX), std::to_string(top + kPlainY),
+             "click", "1", "mousemove", "--screen", m_screen, "--sync", std::to_string(left + x),
+             std::to_string(top + y), "click", "1"});
 }
 
 void E2eSetup::Drag(int x, int y, int dx, int dy) const
@@ -367,9 +372,32 @@ void E2eSetup::Drag(int x, int y, int dx, int dy) const
     Origin(left, top);
     x += left;
     y += top;
-    Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "mousedown", "1", "mousemove", "--sync",
-             std::to_string(x + dx / 2), std::to_string(y + dy / 2), "mousemove", "--sync", std::to_string(x + dx),
-             std::to_string(y + dy), "mouseup", "1"});
+    // The dialog takes the grip from where the pointer is when it handles the
+    // press, so the pointer waits there a moment before it moves.
+    Xdotool({"mousemove",
+             "--screen",
+             m_screen,
+             "--sync",
+             std::to_string(x),
+             std::to_string(y),
+             "mousedown",
+             "1",
+             "sleep",
+             "0.5",
+             "mousemove",
+             "--screen",
+             m_screen,
+             "--sync",
+             std::to_string(x + dx / 2),
+             std::to_string(y + dy / 2),
+             "mousemove",
+             "--screen",
+             m_screen,
+             "--sync",
+             std::to_string(x + dx),
+             std::to_string(y + dy),
+             "mouseup",
+             "1"});
 }
 
 int E2eSetup::WaitExit(int ms)

@@ -104,6 +104,7 @@ public:
 private:
     void Xdotool(const std::vector<std::string>& args) const;
     std::string m_display;
+    std::string m_screen;
     std::string m_errfile;
     struct _XDisplay* m_x = nullptr;
     XWindow m_window = 0;
