@@ -6,6 +6,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #include <commctrl.h>
+#include <shlobj.h>
 #include <conio.h>
 #include <share.h>
 #include <cstdio>

@@ -56,15 +56,18 @@ BOOL CreateProcessA(LPCSTR application, LPSTR commandLine, LPSECURITY_ATTRIBUTES
     if (!program || !*program) return FALSE;
     if (argv.empty()) argv.push_back(program);
 
-    // The program's name is resolved before the child changes folder.
-    std::string path = plat_ExistingPath(program);
-    if (path.empty()) return FALSE;
     std::string start;
     if (folder) {
         start = plat_NativePath(folder, true);
         if (start.empty()) return FALSE;
     }
-    pid_t pid = plat_Spawn(path, argv, start);
+    // The program's name is resolved before the child changes folder; the
+    // command that runs it takes the place of argv[0].
+    std::string path;
+    std::vector<std::string> command = plat_ProgramCommand(plat_FindProgram(program, path), path);
+    if (command.empty()) return FALSE;
+    command.insert(command.end(), argv.begin() + 1, argv.end());
+    pid_t pid = plat_Spawn(command[0], command, start);
     if (pid < 0) return FALSE;
     if (!info) {
         plat_ReleaseChild(pid);

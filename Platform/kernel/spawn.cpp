@@ -2,14 +2,20 @@
 
 #include "kernel/fs_path.h"
 #include "w32/kernel32.h"
+#include "w32/user32.h"
 
 #include <errno.h>
 #include <signal.h>
 #include <spawn.h>
+#include <strings.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 
 namespace {
 
@@ -30,7 +36,67 @@ void CollectEnded()
     });
 }
 
+// The first bytes of a regular file; "" for anything else.
+std::string Magic(const std::string& path, struct stat& st)
+{
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return "";
+    char magic[4] = {};
+    std::ifstream in(path, std::ios::binary);
+    in.read(magic, sizeof(magic));
+    return std::string(magic, size_t(in.gcount()));
+}
+
+platProgram KindOf(const std::string& path)
+{
+    struct stat st {};
+    std::string magic = Magic(path, st);
+    if (magic.compare(0, 2, "MZ") == 0) return platProgram::Windows;
+    bool executable = st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH);
+    bool native = magic == "\177ELF" || magic.compare(0, 2, "#!") == 0;
+    return executable && native ? platProgram::Native : platProgram::Document;
+}
+
+// An executable file of that name in a folder of the PATH; "" when none.
+std::string FindOnPath(const char* name)
+{
+    const char* list = getenv("PATH");
+    std::string folders = list ? list : "";
+    for (size_t start = 0; start <= folders.size();) {
+        size_t end = folders.find(':', start);
+        if (end == std::string::npos) end = folders.size();
+        std::string file = folders.substr(start, end - start) + "/" + name;
+        struct stat st;
+        if (end > start && stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(file.c_str(), X_OK) == 0)
+            return file;
+        start = end + 1;
+    }
+    return "";
+}
+
 } // namespace
+
+platProgram plat_FindProgram(const char* name, std::string& path)
+{
+    path = name && *name ? plat_ExistingPath(name) : "";
+    if (!path.empty()) return KindOf(path);
+    size_t length = name ? strlen(name) : 0;
+    if (length <= 4 || strcasecmp(name + length - 4, ".exe") != 0) return platProgram::Missing;
+    std::string native = plat_ExistingPath(std::string(name, length - 4).c_str());
+    if (native.empty() || KindOf(native) != platProgram::Native) return platProgram::Missing;
+    path = native;
+    return platProgram::Native;
+}
+
+std::vector<std::string> plat_ProgramCommand(platProgram kind, const std::string& path)
+{
+    if (kind == platProgram::Native) return {path};
+    if (kind != platProgram::Windows) return {};
+    std::string wine = FindOnPath("wine");
+    if (!wine.empty()) return {wine, path};
+    std::string text = path.substr(path.find_last_of('/') + 1) + " is a Windows program; install Wine to run it.";
+    MessageBoxA(nullptr, text.c_str(), "Wine is not installed", MB_OK | MB_ICONEXCLAMATION);
+    return {};
+}
 
 std::string plat_ExistingPath(const char* name)
 {

@@ -1,5 +1,6 @@
 // Starting programs directly, never through a shell, for CreateProcessA and
-// ShellExecuteA, and collecting the children once nobody waits for them.
+// ShellExecuteA, and collecting the children once nobody waits for them; what
+// a program file stands for on Linux, for them and the shell links.
 // One thread starts and releases children.
 #pragma once
 
@@ -14,6 +15,23 @@
 // (kernel/fs_path.h); "" when it does not exist. A child may start in
 // another folder, so the program and files it is given are named this way.
 std::string plat_ExistingPath(const char* name);
+
+// What a file is to start: the system runs a native program (an ELF binary
+// or a "#!" script with an execute bit) by itself; a Windows program (a file
+// starting with "MZ") runs through Wine; anything else is a document.
+enum class platProgram { Missing, Document, Native, Windows };
+
+// Finds the program that name (Windows-style, relative to the current folder,
+// found as reads find names) stands for, and sets path to its native absolute
+// path ("" when Missing). A missing "X.exe" stands for a native "X" beside it,
+// so a game shipped for Linux keeps the name its setup script uses.
+platProgram plat_FindProgram(const char* name, std::string& path);
+
+// The command that starts what plat_FindProgram found; its arguments follow.
+// A native program: {path}. A Windows program: {wine, path} with the wine
+// found on the PATH; without Wine the user is told so in a message box and
+// the command is empty, as it is for a document or a missing file.
+std::vector<std::string> plat_ProgramCommand(platProgram kind, const std::string& path);
 
 // Starts program (a native path, or with search a bare name looked for on
 // the PATH) with argv in folder (a native path; "" keeps the current folder),

@@ -8,12 +8,10 @@
 #include "kernel/spawn.h"
 
 #include <errno.h>
-#include <sys/stat.h>
 
 #include <cctype>
-#include <cstring>
-#include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,22 +44,6 @@ bool IsAddress(const char* file)
 bool IsSeparator(char c)
 {
     return c == '/' || c == '\\';
-}
-
-// A regular file with an execute bit that the system runs by itself: an ELF
-// binary or a "#!" script. Anything else is a document.
-bool IsProgram(const std::string& path)
-{
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !(st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)))
-        return false;
-    char magic[4] = {};
-    std::ifstream(path, std::ios::binary).read(magic, sizeof(magic));
-    return memcmp(magic,
-                  "\x7F"
-                  "ELF",
-                  4) == 0 ||
-           (magic[0] == '#' && magic[1] == '!');
 }
 
 HINSTANCE SpawnFailure(int error, int missing)
@@ -101,13 +83,16 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCST
 
     std::string name = file;
     if (!start.empty() && !IsSeparator(name[0])) name = start + "/" + name;
-    std::string path = plat_ExistingPath(name.c_str());
-    if (path.empty()) return Result(SE_ERR_FNF);
-    if (!IsProgram(path)) return OpenWithHandler(path, start);
+    std::string path;
+    platProgram kind = plat_FindProgram(name.c_str(), path);
+    if (kind == platProgram::Missing) return Result(SE_ERR_FNF);
+    if (kind == platProgram::Document) return OpenWithHandler(path, start);
 
-    std::vector<std::string> argv = plat_SplitArguments(parameters);
-    argv.insert(argv.begin(), path);
-    pid_t pid = plat_Spawn(path, argv, start);
+    std::vector<std::string> argv = plat_ProgramCommand(kind, path);
+    if (argv.empty()) return Result(SE_ERR_NOASSOC);
+    std::vector<std::string> arguments = plat_SplitArguments(parameters);
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    pid_t pid = plat_Spawn(argv[0], argv, start);
     if (pid < 0) return SpawnFailure(errno, SE_ERR_FNF);
     plat_ReleaseChild(pid);
     return kDone;

@@ -2,6 +2,7 @@
 // file in the Windows shell-link format and a desktop entry beside it.
 #include "kernel/fs_path.h"
 #include "kernel/link_companion.h"
+#include "kernel/spawn.h"
 #include "w32/kernel32.h"
 #include "w32/shell32.h"
 
@@ -126,7 +127,13 @@ std::string EntryBytes(const std::string& link, const std::string& target, const
     if (IsAddress(target)) {
         out += "Type=Link\nURL=" + DesktopEntryValue(target) + "\n";
     } else {
-        std::string exec = ExecArgument(plat_NativePath(target.c_str(), false));
+        // The entry starts the target as CreateProcessA would; a target that
+        // is missing now is named as given.
+        std::string program;
+        platProgram kind = plat_FindProgram(target.c_str(), program);
+        if (program.empty()) program = plat_NativePath(target.c_str(), false);
+        std::string exec = ExecArgument(program);
+        if (kind == platProgram::Windows) exec = "wine " + exec;
         if (!arguments.empty()) exec += " " + arguments;
         out += "Type=Application\nExec=" + DesktopEntryValue(EscapePercent(exec)) + "\n";
         if (!folder.empty()) out += "Path=" + DesktopEntryValue(plat_NativePath(folder.c_str(), false)) + "\n";

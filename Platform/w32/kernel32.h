@@ -114,6 +114,19 @@ typedef ULARGE_INTEGER* PULARGE_INTEGER;
 // Bytes free for the caller, in total and free in total on the file system
 // that holds folder (the current folder when null); any output may be null.
 BOOL GetDiskFreeSpaceExA(LPCSTR folder, PULARGE_INTEGER freeToCaller, PULARGE_INTEGER total, PULARGE_INTEGER totalFree);
+// The same in clusters of one sector, the file system's block: free
+// clusters are those free for the caller; counts beyond 32 bits are cut to
+// 0xFFFFFFFF. The root is any folder of the file system.
+BOOL GetDiskFreeSpaceA(LPCSTR root, LPDWORD sectorsPerCluster, LPDWORD bytesPerSector, LPDWORD freeClusters,
+                       LPDWORD totalClusters);
+
+// Only the delayed delete: with no new name and MOVEFILE_DELAY_UNTIL_REBOOT,
+// the file or empty folder is removed when this process ends (at exit; no
+// reboot is needed on Linux), in the order the calls were made, so a
+// program can remove its own file and then its folder. The name is resolved
+// now; FALSE when it does not exist or for any other use.
+#define MOVEFILE_DELAY_UNTIL_REBOOT 0x00000004u
+BOOL MoveFileExA(LPCSTR existing, LPCSTR newName, DWORD flags);
 
 // Processes. Programs are started directly, never through a shell.
 
@@ -155,9 +168,14 @@ typedef PROCESS_INFORMATION* LPPROCESS_INFORMATION;
 // Starts a program and returns at once. The program is application when
 // given, otherwise the first part of the command line; it is never searched
 // for on the PATH, and a relative name is taken from the caller's current
-// folder. The arguments are the command line split by the Windows rules
-// (CommandLineToArgvW: its first part, the program name, becomes argv[0]);
-// without a command line argv[0] is the application name. The child starts in
+// folder. A native program (ELF or "#!" script with an execute bit) runs by
+// itself, a Windows program (a file starting with "MZ") through the wine found
+// on the PATH (without it a message box tells the user and the call fails),
+// and for a missing "X.exe" a native "X" beside it runs; nothing else starts.
+// The arguments are the command line split by the Windows rules
+// (CommandLineToArgvW) with its first part, the program name, replaced by
+// the program's absolute path (after "wine" for a Windows program); without
+// a command line there are no arguments. The child starts in
 // folder (the caller's current folder when null) with the caller's
 // environment and standard handles; no other handle is inherited, whatever
 // inherit says. A non-null environment block is not supported and fails;

@@ -25,13 +25,16 @@ void CoUninitialize();
 // The verb must be null or "open". An address ("scheme:...", a scheme of two
 // characters or more) is handed to xdg-open as it is. Otherwise file names a
 // file or folder, relative to folder when given (else to the current
-// folder), found as reads find names: an executable program (ELF or "#!"
-// script with an execute bit) is started directly in folder with parameters
-// split by the Windows rules; anything else goes to xdg-open, which is given
-// no parameters. The call does not wait. Success is a value greater than 32;
-// failures are SE_ERR_FNF (no such file), SE_ERR_PNF (no such folder),
-// SE_ERR_ACCESSDENIED, SE_ERR_OOM, or SE_ERR_NOASSOC (another verb, or no
-// xdg-open). The owner window and show mode are not looked at.
+// folder), found as reads find names: a program is started directly in
+// folder with parameters split by the Windows rules: a native one (ELF or
+// "#!" script with an execute bit) by itself, a Windows one (starting with
+// "MZ") through Wine, and for a missing "X.exe" a native "X" beside it;
+// anything else goes to xdg-open, which is given no parameters. The call does
+// not wait. Success is a value greater than 32; failures are SE_ERR_FNF (no
+// such file), SE_ERR_PNF (no such folder), SE_ERR_ACCESSDENIED, SE_ERR_OOM,
+// or SE_ERR_NOASSOC (another verb, no xdg-open, or a Windows program without
+// Wine, which a message box tells the user). The owner window and show mode
+// are not looked at.
 HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR folder, int show);
 
 // COM identities.
@@ -95,7 +98,9 @@ protected:
 // (.lnk format: target path, working folder, arguments and description), and
 // beside it a freedesktop.org desktop entry of the same stem ("Game.lnk" and
 // "Game.desktop") that starts the target (or opens a web address) on a Linux
-// desktop. plat_DeleteLinkCompanion (kernel/link_companion.h) removes that entry, and
+// desktop; the entry starts a program as CreateProcessA does (a Windows
+// program through "wine", a missing "X.exe" as the native "X" beside it).
+// plat_DeleteLinkCompanion (kernel/link_companion.h) removes that entry, and
 // DeleteFileA calls it.
 struct IPersistFile : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE Save(LPCOLESTR fileName, BOOL remember) = 0;

@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <vector>
 #include <string>
 
 namespace {
@@ -83,6 +89,50 @@ TEST_F(Directories, DiskFreeSpaceMatchesTheFileSystem)
     EXPECT_TRUE(GetDiskFreeSpaceExA(nullptr, nullptr, &total, nullptr));
     EXPECT_EQ(total.QuadPart, space.capacity);
     EXPECT_FALSE(GetDiskFreeSpaceExA("missing", &free, nullptr, nullptr));
+}
+
+TEST_F(Directories, DiskFreeSpaceInClustersIsTheSameFileSystem)
+{
+    m_folder.Write("C:/x", "");
+    DWORD sectorsPerCluster, bytesPerSector, freeClusters, totalClusters;
+    ASSERT_TRUE(GetDiskFreeSpaceA("c:\\", &sectorsPerCluster, &bytesPerSector, &freeClusters, &totalClusters))
+        << "a folder of that name; Linux has no drives";
+    std::filesystem::space_info space = std::filesystem::space(m_folder.Path());
+    EXPECT_EQ(sectorsPerCluster, 1u);
+    EXPECT_EQ(uint64_t(totalClusters) * bytesPerSector,
+              std::min<uint64_t>(space.capacity, 0xFFFFFFFFull * bytesPerSector));
+    EXPECT_GT(freeClusters, 0u);
+    EXPECT_FALSE(GetDiskFreeSpaceA("D:\\", &sectorsPerCluster, &bytesPerSector, &freeClusters, &totalClusters));
+}
+
+// The delayed delete happens when the process ends: a child process asks
+// for it and exits.
+TEST_F(Directories, DelayedDeletesHappenInOrderWhenTheProcessEnds)
+{
+    m_folder.Write("Game/setup", "program");
+    m_folder.Write("Full/setup", "program");
+    m_folder.Write("Full/vorbo.ini", "[VIDEO]");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        bool ok = MoveFileExA("game\\SETUP", nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) &&
+                  MoveFileExA("game", nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) &&
+                  MoveFileExA("full/setup", nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) &&
+                  MoveFileExA("full", nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) &&
+                  !MoveFileExA("missing", nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) &&
+                  !MoveFileExA("full/vorbo.ini", "other.ini", MOVEFILE_DELAY_UNTIL_REBOOT) &&
+                  !MoveFileExA("full/vorbo.ini", nullptr, 0) && SetCurrentDirectoryA("/");
+        // Nothing is removed before the end.
+        ok = ok && m_folder.Exists("Game/setup");
+        exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the calls' results";
+    EXPECT_EQ(m_folder.Entries(), (std::vector<std::string>{"Full"})) << "the empty folder went, the other stays";
+    EXPECT_FALSE(m_folder.Exists("Full/setup"));
+    EXPECT_TRUE(m_folder.Exists("Full/vorbo.ini"));
 }
 
 } // namespace

@@ -1,42 +1,11 @@
 #include "Platform/platform_test.h"
 #include "Platform/w32.h"
+#include "tests/support/Environment.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <map>
-#include <optional>
-
 namespace {
-
-// Sets environment variables for one test and puts the old values back.
-class Environment {
-public:
-    void Set(const char* name, const std::optional<std::string>& value)
-    {
-        if (!m_saved.count(name)) {
-            const char* old = getenv(name);
-            m_saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-    ~Environment()
-    {
-        for (auto& [name, value] : m_saved) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> m_saved;
-};
 
 class ShellFolders : public ::testing::Test {
 protected:

@@ -77,6 +77,27 @@ TEST(ShellLink, ExecQuotesReservedCharacters)
     EXPECT_NE(entry.find("Exec=\"/a/\\\\$x/\\\\\"y\"\n"), std::string::npos) << entry;
 }
 
+// The desktop entry starts the game as CreateProcessA would.
+TEST(ShellLink, EntriesStartWindowsProgramsThroughWineAndNativeStandIns)
+{
+    TempFolder dir;
+    dir.Write("Win/vorbo.exe", std::string("MZ\x90\0", 4));
+    dir.Write("Linux/vorbo", "#!/bin/sh\n");
+    chmod(dir.Path("Linux/vorbo").c_str(), 0755);
+    const struct {
+        const char* target;
+        std::string exec;
+    } cases[] = {
+        {"Win\\vorbo.exe", "Exec=wine " + dir.Path("Win/vorbo.exe") + "\n"},
+        {"Linux\\vorbo.exe", "Exec=" + dir.Path("Linux/vorbo") + "\n"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(MakeLink(dir.Path("Play.lnk"), (dir.Path() + "\\" + c.target).c_str(), "", "", ""), S_OK);
+        std::string entry = dir.Read("Play.desktop");
+        EXPECT_NE(entry.find(c.exec), std::string::npos) << c.target << "\n" << entry;
+    }
+}
+
 TEST(ShellLink, FailuresAreReported)
 {
     void* object = nullptr;

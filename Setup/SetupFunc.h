@@ -1,0 +1,11 @@
+// The setup functions the setup script calls: free disk space, copying a
+// file, testing that a file exists, shortcuts on the desktop or in the Start
+// menu, deleting a file or folder, removing the setup program itself after an
+// uninstall, and one value of the game's info file.
+#pragma once
+
+class gsVM;
+
+// Registers, in this order, AppGetFreeSpace, AppCopyFile, AppFileExist,
+// AppAddLink, AppDel, AppDelExe and AppGetGameInfo on the machine.
+void SetupFuncRegister(gsVM* vm);
