@@ -26,7 +26,7 @@ public:
     // as files, the UI resources with the cursor table, the window class and
     // the script machine: 1.
     virtual int Init(HINSTANCE instance, HINSTANCE previnstance, char* cmdline, int cmdshow);
-    // Takes the services down in the reverse order; safe after a failed Init.
+    // Takes the services down in the reverse order of Init.
     virtual void Done();
     // The message loop: all waiting messages first, then the idle step. Ends
     // on WM_QUIT or when Update returns 0.

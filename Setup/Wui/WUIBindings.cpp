@@ -4,6 +4,10 @@
 // it. Failures are script errors; the function then gives its failure value
 // or no result.
 #include <cstring>
+#ifdef _WIN32
+// The folder picker; <windows.h> leaves the shell's object header out.
+#include <shlobj.h>
+#endif
 
 #include "Engine/Common/D9Guard.h"
 #include "Engine/Common/D9Memory.h"
@@ -58,18 +62,23 @@ bool ValidVariable(gsVM* vm, int number)
     return false;
 }
 
-// What ItemGet and ItemGetText do before they read: the variable number of
-// the one integer argument and the selected item. Fallback tells whether the
-// caller pushes its failure value (bad argument or number) or nothing (no
-// dialog or item).
-cWUIItem* ReadTarget(gsVM* vm, int& number, bool& fallback)
+// ItemGet and ItemGetText: one integer argument, the variable number, then
+// the selected item. push(item, number) pushes the variable, or the failure
+// value when item is null (a bad argument or number); without a dialog or
+// item there is no result.
+template <class Push>
+int ReadVariable(gsVM* vm, const char* name, Push push)
 {
-    fallback = true;
-    if (!gs_args(vm, {GS_INT})) return nullptr;
-    number = gs_toint(vm, 0);
-    if (!ValidVariable(vm, number)) return nullptr;
-    fallback = false;
-    return SelectedItem(vm);
+    return D9_Guard(name, [&] {
+        if (!gs_args(vm, {GS_INT}) || !ValidVariable(vm, gs_toint(vm, 0))) {
+            push(nullptr, 0);
+            return 1;
+        }
+        cWUIItem* item = SelectedItem(vm);
+        if (!item) return 0;
+        push(item, gs_toint(vm, 0));
+        return 1;
+    });
 }
 
 int gsResBitmap(gsVM* vm)
@@ -145,64 +154,55 @@ int gsDlgSelect(gsVM* vm)
     });
 }
 
+// The dialog functions without a result: exactly the arguments of the types
+// given, then the selected dialog, on which act acts.
+template <class Act>
+int OnDialog(gsVM* vm, const char* name, std::initializer_list<int> types, Act act)
+{
+    return D9_Guard(name, [&] {
+        if (!gs_args(vm, types)) return 0;
+        if (cWndDlg* dlg = SelectedDlg(vm)) act(dlg);
+        return 0;
+    });
+}
+
 int gsDlgClose(gsVM* vm)
 {
-    return D9_Guard("gsDlgClose", [&] {
-        if (!gs_ckparams(vm, 0)) return 0;
-        cWndDlg* dlg = SelectedDlg(vm);
-        if (!dlg) return 0;
+    return OnDialog(vm, "gsDlgClose", {}, [](cWndDlg* dlg) {
         dlg->Post(WM_CLOSE, 0, 0);
         Select(nullptr);
-        return 0;
     });
 }
 
 int gsDlgClear(gsVM* vm)
 {
-    return D9_Guard("gsDlgClear", [&] {
-        if (!gs_ckparams(vm, 0)) return 0;
-        cWndDlg* dlg = SelectedDlg(vm);
-        if (!dlg) return 0;
+    return OnDialog(vm, "gsDlgClear", {}, [](cWndDlg* dlg) {
         dlg->PageClear();
         g_selitem = -1;
-        return 0;
     });
 }
 
 int gsDlgVisible(gsVM* vm)
 {
-    return D9_Guard("gsDlgVisible", [&] {
-        if (!gs_args(vm, {GS_INT})) return 0;
-        cWndDlg* dlg = SelectedDlg(vm);
-        if (!dlg) return 0;
+    return OnDialog(vm, "gsDlgVisible", {GS_INT}, [&](cWndDlg* dlg) {
         dlg->Show(gs_toint(vm, 0) ? SW_SHOW : SW_HIDE);
         dlg->Enable(TRUE);
-        return 0;
     });
 }
 
 int gsDlgRepaint(gsVM* vm)
 {
-    return D9_Guard("gsDlgRepaint", [&] {
-        if (!gs_ckparams(vm, 0)) return 0;
-        cWndDlg* dlg = SelectedDlg(vm);
-        if (!dlg) return 0;
+    return OnDialog(vm, "gsDlgRepaint", {}, [](cWndDlg* dlg) {
         dlg->Invalidate(nullptr, FALSE);
         D9_ASSERT_AS(dlg->m_hwnd, "hwnd", "gsDlgRepaint");
         UpdateWindow(dlg->m_hwnd);
-        return 0;
     });
 }
 
 int gsDlgSetRgn(gsVM* vm)
 {
-    return D9_Guard("gsDlgSetRgn", [&] {
-        if (!gs_args(vm, {GS_INT, GS_INT})) return 0;
-        cWndDlg* dlg = SelectedDlg(vm);
-        if (!dlg) return 0;
-        dlg->DlgSetRgn(gs_toint(vm, 0), (COLORREF)gs_toint(vm, 1));
-        return 0;
-    });
+    return OnDialog(vm, "gsDlgSetRgn", {GS_INT, GS_INT},
+                    [&](cWndDlg* dlg) { dlg->DlgSetRgn(gs_toint(vm, 0), (COLORREF)gs_toint(vm, 1)); });
 }
 
 // The class name is taken to its first 63 characters.
@@ -263,26 +263,14 @@ int gsItemBuild(gsVM* vm)
 
 int gsItemGetInt(gsVM* vm)
 {
-    return D9_Guard("gsItemGetInt", [&] {
-        int number = 0;
-        bool fallback;
-        cWUIItem* item = ReadTarget(vm, number, fallback);
-        if (!item && !fallback) return 0;
-        gs_pushint(vm, item ? item->GetInt(number) : 0);
-        return 1;
-    });
+    return ReadVariable(vm, "gsItemGetInt",
+                        [&](cWUIItem* item, int number) { gs_pushint(vm, item ? item->GetInt(number) : 0); });
 }
 
 int gsItemGetText(gsVM* vm)
 {
-    return D9_Guard("gsItemGetText", [&] {
-        int number = 0;
-        bool fallback;
-        cWUIItem* item = ReadTarget(vm, number, fallback);
-        if (!item && !fallback) return 0;
-        gs_pushstr(vm, item ? item->GetText(number) : "");
-        return 1;
-    });
+    return ReadVariable(vm, "gsItemGetText",
+                        [&](cWUIItem* item, int number) { gs_pushstr(vm, item ? item->GetText(number) : ""); });
 }
 
 // The values go to consecutive variables from the number on: a string by
@@ -309,52 +297,49 @@ int gsItemSet(gsVM* vm)
     });
 }
 
-int gsDesktopW(gsVM* vm)
+// DesktopW and DesktopH: a system metric.
+int PushMetric(gsVM* vm, const char* name, int metric)
 {
-    return D9_Guard("gsDesktopW", [&] {
-        gs_pushint(vm, GetSystemMetrics(SM_CXSCREEN));
+    return D9_Guard(name, [&] {
+        gs_pushint(vm, GetSystemMetrics(metric));
         return 1;
     });
+}
+
+int gsDesktopW(gsVM* vm)
+{
+    return PushMetric(vm, "gsDesktopW", SM_CXSCREEN);
 }
 
 int gsDesktopH(gsVM* vm)
 {
-    return D9_Guard("gsDesktopH", [&] {
-        gs_pushint(vm, GetSystemMetrics(SM_CYSCREEN));
-        return 1;
-    });
+    return PushMetric(vm, "gsDesktopH", SM_CYSCREEN);
 }
 
-// The cursor position in client coordinates of the selected dialog; false
-// after an error.
-bool MousePos(gsVM* vm, POINT& p)
+// MouseX and MouseY: one coordinate of the cursor in client coordinates of
+// the selected dialog.
+int PushMouse(gsVM* vm, const char* name, LONG POINT::*axis)
 {
-    if (!gs_ckparams(vm, 0)) return false;
-    cWndDlg* dlg = SelectedDlg(vm);
-    if (!dlg) return false;
-    GetCursorPos(&p);
-    p = dlg->ScreenToClient(p.x, p.y);
-    return true;
+    return D9_Guard(name, [&] {
+        if (!gs_ckparams(vm, 0)) return 0;
+        cWndDlg* dlg = SelectedDlg(vm);
+        if (!dlg) return 0;
+        POINT p;
+        GetCursorPos(&p);
+        p = dlg->ScreenToClient(p.x, p.y);
+        gs_pushint(vm, p.*axis);
+        return 1;
+    });
 }
 
 int gsMouseX(gsVM* vm)
 {
-    return D9_Guard("gsMouseX", [&] {
-        POINT p;
-        if (!MousePos(vm, p)) return 0;
-        gs_pushint(vm, p.x);
-        return 1;
-    });
+    return PushMouse(vm, "gsMouseX", &POINT::x);
 }
 
 int gsMouseY(gsVM* vm)
 {
-    return D9_Guard("gsMouseY", [&] {
-        POINT p;
-        if (!MousePos(vm, p)) return 0;
-        gs_pushint(vm, p.y);
-        return 1;
-    });
+    return PushMouse(vm, "gsMouseY", &POINT::y);
 }
 
 // The folder the user picks, without a trailing backslash; "" when the user

@@ -272,12 +272,12 @@ int cWUIResource::CreateFontA(const char* face, int width, int height, int flags
 
 cResBitmap* cWUIResource::GetBitmap(int id)
 {
-    return D9_Guard("cWUIResource::GetBitmap", [&] { return static_cast<cResBitmap*>(Get(id)); });
+    return D9_Guard("cWUIResource::GetBitmap", [&] { return dynamic_cast<cResBitmap*>(Get(id)); });
 }
 
 cResFont* cWUIResource::GetFont(int id)
 {
-    return D9_Guard("cWUIResource::GetFont", [&] { return static_cast<cResFont*>(Get(id)); });
+    return D9_Guard("cWUIResource::GetFont", [&] { return dynamic_cast<cResFont*>(Get(id)); });
 }
 
 int InitWUIResource()

@@ -103,7 +103,7 @@ public:
     int LoadBitmapA(const char* name);
     // The id of a new font, or -1.
     int CreateFontA(const char* face, int width, int height, int flags);
-    // Get(id), whatever the kind: callers pass an id of the right kind.
+    // Get(id) when it is of that kind, else null: scripts may pass any id.
     cResBitmap* GetBitmap(int id);
     cResFont* GetFont(int id);
 

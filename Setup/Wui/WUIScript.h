@@ -10,7 +10,8 @@ class cWndDlg;
 int WUIScriptInit();
 // Destroys the machine; nothing when there is none.
 void WUIScriptDone();
-// Registers the UI functions, then the UI constants, on the machine.
+// Registers the UI constants and functions on the machine, each in their
+// fixed order.
 void WUIScriptRegister();
 // Compiles the script file into the machine: 1, or 0 after the error was
 // reported to the machine's error handler.

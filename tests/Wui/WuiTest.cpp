@@ -80,6 +80,21 @@ void ExpectLikeReference(const Picture& picture, const std::string& name, const 
     EXPECT_LE(glyphDiffs * 25, glyphPixels) << name << ": too many glyph edge pixels differ";
 }
 
+std::vector<std::string> Tools(cWndDlg* dlg)
+{
+    std::vector<std::string> tools;
+    char text[80];
+    for (int i = 0;; i++) {
+        TOOLINFOA ti{};
+        ti.cbSize = TTTOOLINFOA_V2_SIZE;
+        ti.lpszText = text;
+        if (!SendMessageA(dlg->m_tooltip, TTM_ENUMTOOLSA, i, (LPARAM)&ti)) break;
+        tools.push_back(std::to_string(ti.rect.left) + " " + std::to_string(ti.rect.top) + " " +
+                        std::to_string(ti.rect.right) + " " + std::to_string(ti.rect.bottom) + " " + text);
+    }
+    return tools;
+}
+
 namespace {
 
 int Record(gsVM* vm)
@@ -114,9 +129,9 @@ void WuiTest::SetUp()
     res->m_cursor[WUI_CURSOR_GRAB] = LoadCursorA(nullptr, IDC_IBEAM);
     res->m_cursor[WUI_CURSOR_HAND] = LoadCursorA(nullptr, IDC_HAND);
     res->m_cursor[3] = LoadCursorA(nullptr, IDC_WAIT);
-    static bool registered = WndRegisterClass(HWNDCLASS_CWND, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, nullptr, nullptr,
-                                              LoadCursorA(nullptr, IDC_ARROW), nullptr) != 0;
-    ASSERT_TRUE(registered);
+    ASSERT_NE(WndRegisterClass(HWNDCLASS_CWND, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, nullptr, nullptr,
+                               LoadCursorA(nullptr, IDC_ARROW), nullptr),
+              0);
     ASSERT_EQ(WUIScriptInit(), 1);
     WUIScriptVM()->m_errhandler = ReportError;
     gs_regfn(WUIScriptVM(), "Record", Record);
@@ -134,6 +149,7 @@ void WuiTest::TearDown()
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {}
     EXPECT_EQ(cWnd::m_hwndcount, 0) << "every bound window is gone";
+    UnregisterClassA(HWNDCLASS_CWND, nullptr);
     WUIScriptDone();
     DoneWUIResource();
     EXPECT_EQ(D9_MemBlockCount(), m_baseline) << "every tracked block is released";

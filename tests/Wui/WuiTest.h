@@ -33,6 +33,9 @@ Picture Grab(HDC dc, const RECT& r);
 Picture GrabWindow(HWND hwnd, int width, int height);
 #define WUI_OUTSIDE RGB(255, 0, 255)
 
+// The tools of the dialog's tooltip window, as "left top right bottom text".
+std::vector<std::string> Tools(cWndDlg* dlg);
+
 // Compares the picture with the reference PNG tests/Wui/ref/<name>.png.
 // Every pixel must be equal, except inside the glyph rectangles: there at
 // most 4% of the pixels may differ, each channel by at most 96, so that

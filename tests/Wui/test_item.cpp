@@ -130,22 +130,6 @@ TEST_F(ItemTest, OnlyInteractiveButtonsReactToNotifications)
     EXPECT_STREQ(dlg->m_cmd, "kept");
 }
 
-// The tools of the dialog's tooltip window, as (left, top, right, bottom, text).
-std::vector<std::string> Tools(cWndDlg* dlg)
-{
-    std::vector<std::string> tools;
-    char text[80];
-    for (int i = 0;; i++) {
-        TOOLINFOA ti{};
-        ti.cbSize = TTTOOLINFOA_V2_SIZE;
-        ti.lpszText = text;
-        if (!SendMessageA(dlg->m_tooltip, TTM_ENUMTOOLSA, i, (LPARAM)&ti)) break;
-        tools.push_back(std::to_string(ti.rect.left) + " " + std::to_string(ti.rect.top) + " " +
-                        std::to_string(ti.rect.right) + " " + std::to_string(ti.rect.bottom) + " " + text);
-    }
-    return tools;
-}
-
 TEST_F(ItemTest, TooltipKeepsTheRectangleTheItemHadWhenItWasSet)
 {
     cWndDlg* dlg = OpenDialog(0, 0, 100, 100);

@@ -1,0 +1,106 @@
+// The edit item: its control, its text and font through the item variables,
+// and typing read back by the script.
+#include "Setup/Wui/WUIItemEdit.h"
+#include "tests/Wui/ScriptTest.h"
+#include "tests/Wui/SkinnedDialog.h"
+
+#include <string>
+
+namespace {
+
+class EditTest : public ScriptTest {
+protected:
+    // A visible dialog at (10, 20) with one edit item over (5, 6)-(105, 30),
+    // selected; built when asked.
+    cWUIItemEdit* Open(bool build)
+    {
+        Do("DlgOpen(\"d\", WS_POPUP, 10, 20, 200, 100); DlgVisible(1); ItemNew(\"cWUIItemEdit\");"
+           "ItemSet(IIRECT, 5, 6, 105, 30);");
+        if (build) Do("ItemBuild();");
+        Pump();
+        EXPECT_EQ(Errors(), std::vector<std::string>{});
+        cWndDlg* dlg = cWndDlg::DlgFind(cWnd::m_hwndlist[0]);
+        return dlg ? dynamic_cast<cWUIItemEdit*>(dlg->m_item[0]) : nullptr;
+    }
+    static std::string ControlText(HWND edit)
+    {
+        char text[64] = "";
+        GetWindowTextA(edit, text, sizeof(text));
+        return text;
+    }
+};
+
+TEST_F(EditTest, TextBeforeBuildIsLostAfterBuildItShowsAndAnyNumberReadsIt)
+{
+    cWUIItemEdit* item = Open(false);
+    ASSERT_NE(item, nullptr);
+    Do("ItemSet(IITEXT, \"early\");");
+    EXPECT_EQ(Call("ItemGetText", {Int(IITEXT)}), "str ") << "unbuilt: the void string";
+    Do("ItemBuild();");
+    ASSERT_NE(item->m_edit, nullptr);
+    EXPECT_EQ(GetParent(item->m_edit), item->m_dlg->m_hwnd);
+    EXPECT_TRUE(IsWindowVisible(item->m_edit));
+    EXPECT_EQ(GetWindowLongA(item->m_edit, GWL_STYLE) & 0x40001080, 0x40001080);
+    EXPECT_EQ(ControlText(item->m_edit), "") << "text set before the control is not applied";
+    RECT r;
+    GetWindowRect(item->m_edit, &r);
+    EXPECT_EQ(r.left, 15);
+    EXPECT_EQ(r.top, 26);
+    EXPECT_EQ(r.right - r.left, 100);
+    EXPECT_EQ(r.bottom - r.top, 24);
+
+    Do("ItemSet(IITOOLTIP, \"abc\");");
+    EXPECT_EQ(ControlText(item->m_edit), "abc") << "any number writes the text";
+    EXPECT_EQ(item->cWUIItem::GetText(IITOOLTIP), nullptr);
+    SetWindowTextA(item->m_edit, "typed");
+    EXPECT_EQ(Call("ItemGetText", {Int(IICOLOR)}), "str typed");
+    EXPECT_STREQ(item->cWUIItem::GetText(IITEXT), "typed") << "the control's text is kept as IITEXT";
+
+    // Moving the item later leaves the control where it is.
+    Do("ItemSet(IIRECT, 50, 50, 60, 60);");
+    GetWindowRect(item->m_edit, &r);
+    EXPECT_EQ(r.left, 15);
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
+TEST_F(EditTest, FontFollowsTheItemOnceBuilt)
+{
+    cWUIItemEdit* item = Open(false);
+    Do("f = ResFont(\"Arial\", 0, 20, 0); ItemSet(IITXTRES, f); ItemBuild();");
+    cWUIResource* res = cWUIResource::m_wuiresource;
+    EXPECT_EQ(SendMessageA(item->m_edit, WM_GETFONT, 0, 0), 0) << "a font set before the control is not applied";
+    Do("g = ResFont(\"Arial\", 0, 12, BOLD); ItemSet(IITXTRES, g);");
+    EXPECT_EQ((HFONT)SendMessageA(item->m_edit, WM_GETFONT, 0, 0), res->GetFont(1)->m_font);
+    Do("ItemSet(IITXTRES, 99);");
+    EXPECT_EQ((HFONT)SendMessageA(item->m_edit, WM_GETFONT, 0, 0), res->GetFont(1)->m_font) << "no such font";
+    EXPECT_EQ(Call("ItemGet", {Int(IITXTRES)}), "int 99");
+    ASSERT_TRUE(skin::WritePictures(m_folder.Path()));
+    Do("b = ResBitmap(\"button.png\"); ItemSet(IITXTRES, b);");
+    EXPECT_EQ((HFONT)SendMessageA(item->m_edit, WM_GETFONT, 0, 0), res->GetFont(1)->m_font) << "a bitmap is no font";
+}
+
+TEST_F(EditTest, TypedTextIsReadBackAndTheControlGoesWithThePage)
+{
+    cWUIItemEdit* item = Open(true);
+    Do("ItemSet(IITEXT, \"name\");");
+    Click(item->m_dlg, 100, 18);
+    EXPECT_EQ(GetFocus(), item->m_edit);
+    plat_InjectKey(VK_END, 0);
+    for (int i = 0; i < 2; i++) plat_InjectKey(VK_BACK, '\b');
+    for (char c : std::string("w!")) plat_InjectKey(c, c);
+    Pump();
+    EXPECT_EQ(Call("ItemGetText", {Int(IITEXT)}), "str naw!");
+    HWND edit = item->m_edit;
+    Do("DlgClear();");
+    EXPECT_FALSE(IsWindow(edit));
+}
+
+TEST_F(EditTest, DialogPaintsTheControlWhite)
+{
+    cWUIItemEdit* item = Open(true);
+    Do("DlgRepaint();");
+    Pump();
+    EXPECT_EQ(plat_WindowPixel(item->m_edit, 50, 12), RGB(255, 255, 255));
+}
+
+} // namespace
