@@ -360,10 +360,11 @@ void E2eSetup::Click(int x, int y) const
     // none, and a move that leaves the item it holds only lets it go; moves
     // in a row arrive as one. So every click starts with a click on the
     // page's plain parchment, which leaves the dialog holding no item, and
-    // the move to the button then picks it.
-    Xdotool({"mousemove", "--screen", m_screen, "--sync", std::to_string(left + kPlainX), std::to_string(top + kPlainY),
-             "click", "1", "mousemove", "--screen", m_screen, "--sync", std::to_string(left + x),
-             std::to_string(top + y), "click", "1"});
+    // the move to the button then picks it. The server takes the moves and
+    // clicks in order; waiting for a move (--sync) would wait for ever when
+    // the pointer is already there.
+    Xdotool({"mousemove", "--screen", m_screen, std::to_string(left + kPlainX), std::to_string(top + kPlainY), "click",
+             "1", "mousemove", "--screen", m_screen, std::to_string(left + x), std::to_string(top + y), "click", "1"});
 }
 
 void E2eSetup::Drag(int x, int y, int dx, int dy) const
@@ -377,7 +378,6 @@ void E2eSetup::Drag(int x, int y, int dx, int dy) const
     Xdotool({"mousemove",
              "--screen",
              m_screen,
-             "--sync",
              std::to_string(x),
              std::to_string(y),
              "mousedown",
@@ -387,13 +387,11 @@ void E2eSetup::Drag(int x, int y, int dx, int dy) const
              "mousemove",
              "--screen",
              m_screen,
-             "--sync",
              std::to_string(x + dx / 2),
              std::to_string(y + dy / 2),
              "mousemove",
              "--screen",
              m_screen,
-             "--sync",
              std::to_string(x + dx),
              std::to_string(y + dy),
              "mouseup",
