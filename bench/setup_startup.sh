@@ -8,9 +8,11 @@
 #     bench/setup_startup.sh [BUILD] [ROUNDS]
 #
 # BUILD (default build-bench) is configured without sanitizers and built; the
-# setup program runs in a fresh copy of the demo game (build/demo). Another
+# setup program runs in a fresh copy of the demo game (BUILD/demo). Another
 # program can stand in for it: SETUP_PROGRAM (its path), SETUP_ARGS (its
 # arguments) and SETUP_SIZE (its window's size, default 240x315).
+# The bench folder, and with it the observer and the floor, is built where
+# Google Benchmark is installed (scripts/install-deps.sh bench).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-bench}
