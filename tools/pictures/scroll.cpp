@@ -98,9 +98,9 @@ void DrawRoll(Canvas& canvas, const Roll& r, bool top)
                 [&](double x, double y) {
                     double v = (y - r.cy) / r.ry;
                     double facing = std::sqrt(std::max(0.0, 1 - v * v));
-                    double light_ = std::clamp(0.25 + 0.6 * facing - 0.3 * v, 0.0, 1.0);
+                    double lit = std::clamp(0.25 + 0.6 * facing - 0.3 * v, 0.0, 1.0);
                     double shine = std::max(0.0, 1 - (v + 0.45) * (v + 0.45) / 0.03);
-                    Rgb c = Mix(dark, light, light_);
+                    Rgb c = Mix(dark, light, lit);
                     c = Mix(c, Hex(0xFFF8E6), 0.45 * shine);
                     // The sheet's last turn ends in a thin line along the roll.
                     double wound = top ? 0.62 : -0.62;
