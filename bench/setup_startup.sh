@@ -3,7 +3,8 @@
 # painted window, and its peak memory (max RSS), beside the floor - a bare
 # Xlib program that opens and paints a window of the same size - in the same
 # run, round by round, under Xvfb. Prints each round, the medians and the
-# ratio of the medians (goal: at most 3).
+# ratio of the medians (goal: at most 3), also of the processor time each
+# used, which a busy machine disturbs less than the wall time.
 #
 #     bench/setup_startup.sh [BUILD] [ROUNDS]
 #
@@ -52,22 +53,27 @@ done
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 
-floor_ms=() floor_kb=() setup_ms=() setup_kb=()
-printf '%-6s %12s %12s %12s %12s\n' round "floor ms" "floor KB" "setup ms" "setup KB"
+floor_ms=() floor_kb=() floor_cpu=() setup_ms=() setup_kb=() setup_cpu=()
+printf '%-6s %10s %10s %10s %10s %10s %10s\n' round "floor ms" "floor KB" "floor cpu" "setup ms" "setup KB" \
+  "setup cpu"
 for round in $(seq "$rounds"); do
   out=$("$observer" --size 240x315 "$floor")
-  read -r fms _ fkb _ <<<"$out"
+  read -r fms _ fkb _ fcpu _ <<<"$out"
   # shellcheck disable=SC2086
   out=$("$observer" --cwd "$game" --size "$size" "$run" ${SETUP_ARGS:-})
-  read -r sms _ skb _ <<<"$out"
-  floor_ms+=("$fms") floor_kb+=("$fkb") setup_ms+=("$sms") setup_kb+=("$skb")
-  printf '%-6s %12s %12s %12s %12s\n' "$round" "$fms" "$fkb" "$sms" "$skb"
+  read -r sms _ skb _ scpu _ <<<"$out"
+  floor_ms+=("$fms") floor_kb+=("$fkb") floor_cpu+=("$fcpu")
+  setup_ms+=("$sms") setup_kb+=("$skb") setup_cpu+=("$scpu")
+  printf '%-6s %10s %10s %10s %10s %10s %10s\n' "$round" "$fms" "$fkb" "$fcpu" "$sms" "$skb" "$scpu"
 done
 
 fm=$(printf '%s\n' "${floor_ms[@]}" | median)
 fk=$(printf '%s\n' "${floor_kb[@]}" | median)
+fc=$(printf '%s\n' "${floor_cpu[@]}" | median)
 sm=$(printf '%s\n' "${setup_ms[@]}" | median)
 sk=$(printf '%s\n' "${setup_kb[@]}" | median)
-echo "median: floor $fm ms, $fk KB; $(basename "$program") $sm ms, $sk KB"
-awk -v s="$sm" -v f="$fm" -v sk="$sk" -v fk="$fk" \
-  'BEGIN { printf "ratio of the medians: time %.2fx (goal: at most 3x), peak memory %.2fx\n", s / f, sk / fk }'
+sc=$(printf '%s\n' "${setup_cpu[@]}" | median)
+echo "median: floor $fm ms, $fk KB, $fc ms processor; $(basename "$program") $sm ms, $sk KB, $sc ms processor"
+awk -v s="$sm" -v f="$fm" -v sk="$sk" -v fk="$fk" -v sc="$sc" -v fc="$fc" 'BEGIN {
+  printf "ratio of the medians: time %.2fx (goal: at most 3x), peak memory %.2fx, processor time %.2fx\n",
+    s / f, sk / fk, sc / fc }'

@@ -3,10 +3,11 @@
 // size being mapped and then for the window's pixels to be painted (no
 // longer one uniform colour, which is what an unpainted window shows), ends
 // the program and prints the milliseconds from the start to the painted
-// window and the program's peak memory:
+// window, the program's peak memory and the processor time it used (user
+// and system; less disturbed than the wall time on a busy machine):
 //
 //     setup_startup_observer [--cwd FOLDER] [--size WxH] PROGRAM [ARG...]
-//     -> "<milliseconds> ms <max RSS> KB"
+//     -> "<milliseconds> ms <max RSS> KB <processor milliseconds> ms-cpu"
 //
 // The exit status is 1 when the window did not appear painted within 30 s.
 #include <X11/Xlib.h>
@@ -108,17 +109,22 @@ int main(int argc, char** argv)
     }
 
     long maxrss = 0;
+    double cpu = 0;
     if (child > 0) {
         kill(child, SIGTERM);
         int status;
         struct rusage usage;
-        if (wait4(child, &status, 0, &usage) == child) maxrss = usage.ru_maxrss;
+        if (wait4(child, &status, 0, &usage) == child) {
+            maxrss = usage.ru_maxrss;
+            cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                  (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+        }
     }
     XCloseDisplay(display);
     if (milliseconds < 0) {
         fprintf(stderr, "setup_startup_observer: no painted %dx%d window from %s\n", width, height, argv[first]);
         return 1;
     }
-    printf("%.1f ms %ld KB\n", milliseconds, maxrss);
+    printf("%.1f ms %ld KB %.1f ms-cpu\n", milliseconds, maxrss, cpu);
     return 0;
 }
