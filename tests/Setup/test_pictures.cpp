@@ -177,20 +177,22 @@ TEST(SetupPictures, KeyedPicturesAreDrawnOnTheKey)
 
 TEST(SetupPictures, IconAndCursorsLoadFromTheResources)
 {
+    // An icon's hot spot is its middle.
     HINSTANCE self = (HINSTANCE)(uintptr_t)1;
     struct {
         int id;
+        bool icon;
         DWORD hotX, hotY;
-    } cursors[] = {{102, 8, 8}, {103, 4, 1}};
-    for (auto c : cursors) {
-        SCOPED_TRACE(c.id);
-        HCURSOR cursor = LoadCursorA(self, MAKEINTRESOURCEA(c.id));
-        ASSERT_NE(cursor, nullptr);
+    } resources[] = {{101, true, 16, 16}, {102, false, 8, 8}, {103, false, 4, 1}};
+    for (auto r : resources) {
+        SCOPED_TRACE(r.id);
+        HICON handle = r.icon ? LoadIconA(self, MAKEINTRESOURCEA(r.id)) : LoadCursorA(self, MAKEINTRESOURCEA(r.id));
+        ASSERT_NE(handle, nullptr);
         ICONINFO info;
-        ASSERT_TRUE(GetIconInfo(cursor, &info));
-        EXPECT_FALSE(info.fIcon);
-        EXPECT_EQ(info.xHotspot, c.hotX);
-        EXPECT_EQ(info.yHotspot, c.hotY);
+        ASSERT_TRUE(GetIconInfo(handle, &info));
+        EXPECT_EQ(info.fIcon != 0, r.icon);
+        EXPECT_EQ(info.xHotspot, r.hotX);
+        EXPECT_EQ(info.yHotspot, r.hotY);
         BITMAP bitmap;
         ASSERT_NE(GetObjectA(info.hbmColor, sizeof(bitmap), &bitmap), 0);
         EXPECT_EQ(bitmap.bmWidth, 32);
@@ -198,13 +200,6 @@ TEST(SetupPictures, IconAndCursorsLoadFromTheResources)
         DeleteObject(info.hbmColor);
         DeleteObject(info.hbmMask);
     }
-    HICON icon = LoadIconA(self, MAKEINTRESOURCEA(101));
-    ASSERT_NE(icon, nullptr);
-    ICONINFO info;
-    ASSERT_TRUE(GetIconInfo(icon, &info));
-    EXPECT_TRUE(info.fIcon);
-    DeleteObject(info.hbmColor);
-    DeleteObject(info.hbmMask);
 }
 
 TEST(SetupPictures, IconAndCursorFilesHoldTheAgreedImages)

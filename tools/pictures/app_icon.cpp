@@ -3,6 +3,9 @@
 #include "tools/pictures/pictures.h"
 #include "tools/pictures/shapes.h"
 
+#include <algorithm>
+#include <cmath>
+
 Canvas DrawAppIcon(int size)
 {
     // Half-covered edge pixels stay in the icon, blended towards a middle
@@ -17,9 +20,12 @@ Canvas DrawAppIcon(int size)
     };
     c.FillOutlined(RoundRect(5 * k, 4 * k, 27 * k, 28 * k, 0.5 * k),
                    Gradient(Hex(0xF4E6C2), Hex(0xDCC08C), 0, 0, 0, 32 * k), line, std::max(0.8, k), all);
-    for (int i = 0; i < 4; i++) {
-        double y = (10.5 + 3.6 * i) * k, right = (i == 3 ? 17 : 23) * k;
-        c.Fill(RoundRect(9 * k, y, right, y + std::max(1.0, 1.3 * k), 0.4 * k), Hex(0x5A4028), all);
+    // Lines of writing on whole pixel rows: four at full size, three when small.
+    int lines = size >= 32 ? 4 : 3;
+    double pitch = 14.4 / lines, thick = size >= 32 ? 1.5 : 1;
+    for (int i = 0; i < lines; i++) {
+        double y = std::round((10.5 + pitch * i) * k), right = (i == lines - 1 ? 17 : 23) * k;
+        c.Fill(RoundRect(9 * k, y, right, y + thick, 0.3), Hex(0x5A4028), all);
     }
     roll(5 * k);
     roll(27 * k);

@@ -17,7 +17,7 @@ struct Rgb {
 Rgb Hex(uint32_t rgb);
 // a where t is 0, b where t is 1.
 Rgb Mix(Rgb a, Rgb b, double t);
-// The colour scaled towards black (factor < 1) or past it (> 1), clamped on output.
+// The colour darkened (factor < 1) or brightened (> 1); channels are clamped on output.
 Rgb Scale(Rgb c, double factor);
 
 // A point is inside when the test says so; coordinates are pixels, the

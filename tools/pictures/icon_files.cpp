@@ -3,8 +3,6 @@
 // transparency mask, rows bottom-up and padded to four bytes.
 #include "tools/pictures/pictures.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <map>
 

@@ -1,7 +1,6 @@
 #include "tools/pictures/lettering.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 

@@ -98,9 +98,9 @@ void DrawRoll(Canvas& canvas, const Roll& r, bool top)
                 [&](double x, double y) {
                     double v = (y - r.cy) / r.ry;
                     double facing = std::sqrt(std::max(0.0, 1 - v * v));
-                    double light_ = std::clamp(0.25 + 0.6 * facing - 0.3 * v, 0.0, 1.0);
+                    double lit = std::clamp(0.25 + 0.6 * facing - 0.3 * v, 0.0, 1.0);
                     double shine = std::max(0.0, 1 - (v + 0.45) * (v + 0.45) / 0.03);
-                    Rgb c = Mix(dark, light, light_);
+                    Rgb c = Mix(dark, light, lit);
                     c = Mix(c, Hex(0xFFF8E6), 0.45 * shine);
                     // The sheet's last turn ends in a thin line along the roll.
                     double wound = top ? 0.62 : -0.62;
@@ -136,6 +136,14 @@ Picture DrawBackground()
     Nib nib{2.3, 0.6, -35 * kPi / 180};
     Shape letters = Lettering(title, {120 - LetteringWidth(title, cap) / 2, 53}, cap, nib, bounds);
     canvas.Fill(letters, Hex(kInk), bounds);
+    // A small swash under the title, mirrored about a diamond.
+    Nib fine{1.0, 0.3, -35 * kPi / 180};
+    Box rule{70, 60, 170, 76};
+    for (double side : {-1.0, 1.0}) {
+        auto at = [side](double dx, double y) { return Pt{120 + side * dx, y}; };
+        canvas.Fill(PenStroke(Bezier(at(44, 70), at(28, 64.5), at(14, 71.5), at(5, 68)), fine), Hex(kInk), rule, 0.85);
+    }
+    canvas.Fill(Polygon({{120, 65}, {123, 68}, {120, 71}, {117, 68}}), Hex(kInk), rule, 0.85);
 
     DrawRoll(canvas, kTopRoll, true);
     DrawRoll(canvas, kBottomRoll, false);
