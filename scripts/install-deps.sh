@@ -8,16 +8,19 @@ build=(cmake ninja-build g++ flex bison pkg-config zlib1g-dev libpng-dev
 test=(googletest libgtest-dev xvfb xdotool unzip zip g++-mingw-w64-x86-64 libz-mingw-w64-dev)
 bench=(libbenchmark-dev hyperfine lua5.4 unzip zip valgrind python3)
 fuzz=(clang libclang-rt-14-dev zip)
+# Without a display, run-demo.sh opens the program under Xvfb and takes a
+# screenshot of it.
+run=(xvfb xdotool x11-apps netpbm)
 
 wanted=()
 for what in "${@:-build}"; do
   case "$what" in
     build) wanted+=("${build[@]}") ;;
-    run)   wanted+=("${build[@]}") ;;
+    run)   wanted+=("${build[@]}" "${run[@]}") ;;
     test)  wanted+=("${build[@]}" "${test[@]}") ;;
     bench) wanted+=("${build[@]}" "${bench[@]}") ;;
     fuzz)  wanted+=("${build[@]}" "${fuzz[@]}") ;;
-    all)   wanted+=("${build[@]}" "${test[@]}" "${bench[@]}" "${fuzz[@]}") ;;
+    all)   wanted+=("${build[@]}" "${test[@]}" "${bench[@]}" "${fuzz[@]}" "${run[@]}") ;;
     *) echo "install-deps: unknown set '$what'" >&2; exit 2 ;;
   esac
 done

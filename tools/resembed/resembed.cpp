@@ -1,10 +1,11 @@
 // The resource embedder: turns files into a C++ source file that carries
 // them as the executable's resources on Linux (Platform/resource_table.h).
 //
-//     resembed OUTPUT.cpp --type TYPE FILE... [--type TYPE FILE...]
+//     resembed OUTPUT.cpp --type TYPE [--name NAME] FILE... [--type TYPE ...]
 //
 // Each file becomes a resource of the type before it, named after its file
-// name in upper case.
+// name in upper case, or by the name given just before it. An integer id n
+// (as MAKEINTRESOURCE makes it) is the type or name "#n".
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -100,20 +101,22 @@ int Fail(const std::string& message)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) return Fail("usage: resembed OUTPUT.cpp --type TYPE FILE... [--type TYPE FILE...]");
+    if (argc < 2) return Fail("usage: resembed OUTPUT.cpp --type TYPE [--name NAME] FILE... [--type TYPE ...]");
     std::string output = argv[1];
     std::vector<Resource> resources;
     std::set<std::pair<std::string, std::string>> seen;
-    std::string type;
+    std::string type, name;
     for (int i = 2; i < argc; i++) {
         std::string arg = argv[i];
-        if (arg == "--type") {
-            if (++i == argc || !*argv[i]) return Fail("--type needs a type name");
-            type = Upper(argv[i]);
+        if (arg == "--type" || arg == "--name") {
+            if (++i == argc || !*argv[i])
+                return Fail(arg == "--type" ? "--type needs a type name" : "--name needs a resource name");
+            (arg == "--type" ? type : name) = Upper(argv[i]);
             continue;
         }
         if (type.empty()) return Fail("a file comes before any --type: " + arg);
-        Resource resource{type, Upper(FileName(arg)), arg};
+        Resource resource{type, name.empty() ? Upper(FileName(arg)) : name, arg};
+        name.clear();
         if (resource.name.empty()) return Fail("no file name in " + arg);
         if (!seen.insert({resource.type, resource.name}).second)
             return Fail("two resources of type " + type + " are named " + resource.name);

@@ -1,0 +1,239 @@
+// The setup program's window and pages, clicked as a player clicks them, with
+// what each setting button writes to vorbo.ini.
+#include "e2e_fixture.h"
+
+#include <algorithm>
+
+namespace {
+
+struct Step {
+    int x, y;           // the button clicked
+    const char* key;    // the key it changes, in the section walked
+    const char* value;  // and the value it then holds
+    const char* second; // a second key it changes, or null
+    const char* secondvalue;
+};
+
+void Walk(const E2eGame& game, const E2eSetup& setup, const char* section, const std::vector<Step>& steps)
+{
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.key) + "=" + step.value);
+        setup.Click(step.x, step.y);
+        EXPECT_TRUE(game.WaitIni(section, step.key, step.value)) << game.Ini(section, step.key);
+        if (step.second) {
+            EXPECT_TRUE(game.WaitIni(section, step.second, step.secondvalue)) << game.Ini(section, step.second);
+        }
+    }
+}
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& end)
+{
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.size() >= end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0;
+    });
+}
+
+} // namespace
+
+TEST_F(SetupE2e, WindowIsCentredShapedTitledAndDraggable)
+{
+    E2eSetup& setup = Start(1);
+    setup.Shot("main");
+    int x = 0, y = 0;
+    ASSERT_TRUE(setup.Origin(x, y));
+    EXPECT_EQ(x, setup.ScreenW() / 2 - 240 / 2);
+    EXPECT_EQ(y, setup.ScreenH() / 2 - 315 / 2);
+    EXPECT_EQ(setup.Title(), "Tumblekit Setup");
+    EXPECT_GT(setup.ShapeRectangles(), 1) << "the window takes the outline of its background";
+
+    setup.Drag(kPlainX, kPlainY, 60, 40);
+    EXPECT_TRUE(E2eWaitFor([&] {
+        int nx = 0, ny = 0;
+        return setup.Origin(nx, ny) && nx == x + 60 && ny == y + 40;
+    }));
+
+    Exit();
+    // Without the log switch the log holds no banner.
+    EXPECT_EQ(m_game.Read("setup.log").find("ZEPH DEBUG"), std::string::npos) << m_game.Read("setup.log");
+    EXPECT_TRUE(m_game.Exists("vorbo.ini")) << "the defaults are written at start";
+    EXPECT_EQ(m_game.Ini("INPUT", "key2_menu"), "16");
+}
+
+TEST_F(SetupE2e, LogSwitchWritesBannersLoopAndMemoryReport)
+{
+    m_game.Write("setup.ini", "[ADVANCED]\nlog=1\n");
+    m_game.Write("setup.log", "an old log\n");
+    Start(0);
+    Exit();
+    std::string log = m_game.Read("setup.log");
+    size_t at = 0;
+    for (const char* part : {"| ZEPH DEBUG INIT ( _RELEASE )           |", "Main loop start.", "Main loop finished.",
+                             "MEMORY REPORT", "| ZEPH DEBUG DONE                        |"}) {
+        size_t found = log.find(part, at);
+        EXPECT_NE(found, std::string::npos) << part << " after byte " << at << " in\n" << log;
+        if (found != std::string::npos) at = found;
+    }
+    EXPECT_EQ(log.find("an old log"), std::string::npos);
+    EXPECT_EQ(log.find("MEMORY LEAKS"), std::string::npos) << log;
+}
+
+TEST_F(SetupE2e, VideoPagesOnA1280By1024Desktop)
+{
+    m_game.Write("vorbo.ini", "[VIDEO]\nrefresh=70\n");
+    E2eSetup& setup = Start(0);
+    setup.Click(kColumn, Row(1)); // config
+    setup.Click(kColumn, Row(0)); // video
+    const int res = Row(3), scale = Row(2);
+    Walk(m_game, setup, "VIDEO",
+         {
+             {kColumn, Row(0), "api", "1", nullptr, nullptr},
+             {kColumn, Row(0), "api", "0", nullptr, nullptr},
+             // From 640x480 at scale 2: 800x600 holds scale 3, so 2 stays.
+             {kColumn, res, "width", "800", "scale", "2"},
+             {kColumn, res, "width", "1024", "height", "768"},
+             {kColumn, res, "width", "1280", "height", "1024"},
+             {kColumn, res, "width", "320", "scale", "1"},
+             {kColumn, res, "width", "640", "height", "480"},
+             // Scales up to 5, what 1280x1024 holds, then full scale.
+             {kColumn, scale, "scale", "2", "width", "640"},
+             {kColumn, scale, "scale", "3", "width", "800"},
+             {kColumn, scale, "scale", "4", "width", "1024"},
+             {kColumn, scale, "scale", "5", "width", "1280"},
+             {kColumn, scale, "scale", "0", "height", "1024"},
+             {kColumn, scale, "scale", "1", "width", "320"},
+             {kColumn, Row(1), "windowed", "0", nullptr, nullptr},
+         });
+    setup.Shot("video");
+    // Full screen opens the advanced video page.
+    setup.Click(kColumn, kAdvancedRow);
+    Walk(m_game, setup, "VIDEO",
+         {
+             {kColumn, Row(0), "bpp", "16", nullptr, nullptr},
+             {kColumn, Row(0), "bpp", "32", nullptr, nullptr},
+             {kColumn, Row(1), "refresh", "0", nullptr, nullptr}, // 70 is no rate of the list
+             {kColumn, Row(1), "refresh", "60", nullptr, nullptr},
+         });
+    setup.Shot("video_advanced");
+    setup.Click(kColumn, kBackRow); // video
+    setup.Click(kColumn, Row(1));
+    EXPECT_TRUE(m_game.WaitIni("VIDEO", "windowed", "1"));
+    setup.Click(kColumn, kBackRow); // config
+    setup.Click(kColumn, kBackRow); // main
+    Exit();
+}
+
+TEST_F(SetupE2e, VideoPageOnA1024By768Desktop)
+{
+    m_game.Write("vorbo.ini", "[VIDEO]\nwidth=1024\nheight=768\nscale=4\n");
+    E2eSetup& setup = Start(1);
+    setup.Click(kColumn, Row(1));
+    setup.Click(kColumn, Row(0));
+    Walk(m_game, setup, "VIDEO",
+         {
+             // The desktop's own size is the last of four.
+             {kColumn, Row(3), "width", "320", "height", "240"},
+             {kColumn, Row(3), "width", "640", "height", "480"},
+             {kColumn, Row(3), "width", "800", "height", "600"},
+             {kColumn, Row(3), "width", "1024", "height", "768"},
+             {kColumn, Row(3), "width", "320", "height", "240"},
+         });
+    m_game.Write("vorbo.ini", "[VIDEO]\nwidth=1024\nheight=768\nscale=4\n");
+    Walk(m_game, setup, "VIDEO",
+         {
+             {kColumn, Row(2), "scale", "0", "width", "1024"},
+             {kColumn, Row(2), "scale", "1", "width", "320"},
+             {kColumn, Row(2), "scale", "2", "width", "640"},
+         });
+    setup.Click(kColumn, kBackRow);
+    setup.Click(kColumn, kBackRow);
+    Exit();
+}
+
+TEST_F(SetupE2e, AudioInputAndAdvancedPages)
+{
+    m_game.Write("vorbo.ini", "[AUDIO]\nvolfx=0\n");
+    E2eSetup& setup = Start(0);
+    setup.Click(kColumn, Row(1)); // config
+    setup.Click(kColumn, Row(1)); // audio
+    Walk(m_game, setup, "AUDIO",
+         {
+             {kColumn, Row(0), "enabled", "0", nullptr, nullptr},
+             // 100 + 10 stays 100: the "-" after it gives 90.
+             {180, Row(1), "volmusic", "100", nullptr, nullptr},
+             {60, Row(1), "volmusic", "90", nullptr, nullptr},
+             // 0 - 10 stays 0: the "+" after it gives 10.
+             {60, Row(2), "volfx", "0", nullptr, nullptr},
+             {180, Row(2), "volfx", "10", nullptr, nullptr},
+         });
+    setup.Shot("audio");
+    setup.Click(kColumn, kBackRow);
+    setup.Click(kColumn, Row(2)); // input
+    Walk(m_game, setup, "INPUT",
+         {
+             {kColumn, Row(0), "keyboard", "0", "enabled", "1"},
+             {kColumn, Row(1), "joystick", "0", "enabled", "0"},
+             {kColumn, Row(2), "rumble", "0", nullptr, nullptr},
+             {kColumn, Row(1), "joystick", "1", "enabled", "1"},
+         });
+    setup.Shot("input");
+    setup.Click(kColumn, kBackRow);
+    setup.Click(kColumn, Row(3)); // advanced
+    Walk(m_game, setup, "ADVANCED",
+         {
+             {kColumn, Row(0), "cool", "0", nullptr, nullptr},
+             {kColumn, Row(1), "log", "1", nullptr, nullptr},
+         });
+    setup.Shot("advanced");
+    // The config file opens in the desktop's editor; the config page returns.
+    setup.Click(kColumn, Row(2));
+    EXPECT_TRUE(E2eWaitFor([&] { return HasLine(m_game.Opened(), "vorbo.ini"); }));
+    setup.Click(kColumn, Row(1)); // audio again
+    setup.Click(kColumn, Row(0));
+    EXPECT_TRUE(m_game.WaitIni("AUDIO", "enabled", "1"));
+    setup.Click(kColumn, kBackRow);
+    setup.Click(kColumn, kBackRow);
+    Exit();
+}
+
+TEST_F(SetupE2e, LanguageButtonStepsThroughTheGamesThreeLanguages)
+{
+    E2eSetup& setup = Start(0);
+    setup.Click(kColumn, Row(1));
+    setup.Shot("config");
+    Walk(m_game, setup, "LOCALIZATION",
+         {
+             {kColumn, Row(4), "language", "1", nullptr, nullptr},
+             {kColumn, Row(4), "language", "2", nullptr, nullptr},
+             {kColumn, Row(4), "language", "0", nullptr, nullptr},
+         });
+    setup.Click(kColumn, kBackRow);
+    Exit();
+}
+
+TEST_F(SetupE2e, AboutPageAndLogoOpenTheirAddresses)
+{
+    E2eSetup& setup = Start(0);
+    setup.Click(kLogoX, kLogoY);
+    EXPECT_TRUE(E2eWaitFor([&] { return HasLine(m_game.Opened(), "https://tumblekit.example.org"); }));
+    setup.Click(kColumn, Row(4)); // about
+    setup.Shot("about");
+    setup.Click(kColumn, Row(0));
+    EXPECT_TRUE(E2eWaitFor([&] { return m_game.Opened().size() == 2; }));
+    setup.Click(kColumn, Row(1));
+    EXPECT_TRUE(E2eWaitFor([&] { return m_game.Opened().size() == 3; }));
+    std::vector<std::string> opened = m_game.Opened();
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_NE(opened[1].find("readme"), std::string::npos) << opened[1];
+    EXPECT_EQ(opened[2], "https://demo.example.org") << "the game's own website";
+    setup.Click(kColumn, kBackRow);
+    Exit();
+}
+
+TEST_F(SetupE2e, RunStartsTheGameAndEndsTheSetup)
+{
+    E2eSetup& setup = Start(0);
+    setup.Click(kColumn, Row(0));
+    EXPECT_EQ(setup.WaitExit(), 0) << setup.Errors();
+    // The demo game's window bears the game's title.
+    EXPECT_TRUE(E2eWaitFor([&] { return setup.FindWindow("Tumblekit Demo") != 0; })) << "the demo game did not start";
+}

@@ -1,0 +1,422 @@
+#include "e2e_session.h"
+
+#include <X11/Xlib.h>
+
+#include "Platform/w32.h"
+#include "tests/Wui/PngFiles.h"
+#include "tests/support/Xvfb.h"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The uid and gid of the unprivileged user the program runs as when the
+// tests run as root and a folder must be read-only for it.
+const uid_t kNobody = 65534;
+
+// One Xvfb server for the test program, with the two screens the tests use;
+// started on first use, stopped when the program ends.
+class Server {
+public:
+    static Server& Get()
+    {
+        static Server server;
+        return server;
+    }
+    // ":N.screen", or "" when no server could be started.
+    std::string Display(int screen) const { return m_display.empty() ? "" : m_display + "." + std::to_string(screen); }
+    ~Server()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+private:
+    Server()
+    {
+        // Programs the setup starts outlive it; they come back to this
+        // process to be collected.
+        prctl(PR_SET_CHILD_SUBREAPER, 1);
+        for (int n = 100 + getpid() % 100, tries = 0; tries < 20 && m_display.empty(); n++, tries++) {
+            std::string display = ":" + std::to_string(n);
+            m_pid = fork();
+            if (m_pid == 0) {
+                int null = open("/dev/null", O_WRONLY);
+                dup2(null, 2);
+                // No reset when the last client goes: Xvfb with two screens
+                // does not survive one.
+                execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x1024x24", "-screen", "1", "1024x768x24",
+                       "-nolisten", "tcp", "-noreset", (char*)nullptr);
+                _exit(127);
+            }
+            if (m_pid < 0) return;
+            bool up = E2eWaitFor(
+                [&] {
+                    if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) return true;
+                    ::Display* x = XOpenDisplay(display.c_str());
+                    if (!x) return false;
+                    XCloseDisplay(x);
+                    m_display = display;
+                    return true;
+                },
+                5000);
+            if (!up || m_display.empty()) {
+                kill(m_pid, SIGTERM);
+                waitpid(m_pid, nullptr, 0);
+                m_pid = -1;
+            }
+        }
+    }
+    pid_t m_pid = -1;
+    std::string m_display;
+};
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> Words(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+// Runs a program with DISPLAY set and waits for it.
+void RunWithDisplay(const std::string& display, const std::vector<std::string>& args)
+{
+    pid_t pid = fork();
+    if (pid == 0) {
+        setenv("DISPLAY", display.c_str(), 1);
+        std::vector<char*> argv;
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    if (pid > 0) waitpid(pid, nullptr, 0);
+}
+
+} // namespace
+
+bool E2eWaitFor(const std::function<bool()>& done, int ms)
+{
+    for (int waited = 0; waited < ms; waited += 10) {
+        if (done()) return true;
+        usleep(10000);
+    }
+    return done();
+}
+
+std::string E2eMissingTool()
+{
+    for (const char* tool : {"Xvfb", "xdotool"}) {
+        if (!OnPath(tool)) return tool;
+    }
+    return "";
+}
+
+// ---------------------------------------------------------------------------
+// The game folder
+
+E2eGame::E2eGame()
+{
+    char root[] = "/tmp/setup-e2e-XXXXXX";
+    m_root = mkdtemp(root);
+    m_folder = m_root + "/game";
+    m_home = m_root + "/home";
+    fs::copy(DEMO_DIR, m_folder, fs::copy_options::recursive);
+    fs::copy_file(SETUP_EXE, m_folder + "/setup");
+    fs::create_directories(Desktop());
+    fs::create_directories(Programs());
+    fs::create_directories(m_root + "/bin");
+    std::ofstream(m_root + "/bin/xdg-open") << "#!/bin/sh\necho \"$1\" >> \"" << m_root << "/opened\"\n";
+    fs::permissions(m_root + "/bin/xdg-open", fs::perms::all);
+    // Everyone may read and write what is here, for the unprivileged runs.
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(m_root)) {
+        const fs::perms readwrite = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                    fs::perms::group_write | fs::perms::others_read | fs::perms::others_write;
+        fs::permissions(entry.path(), entry.is_directory() ? fs::perms::all : readwrite, fs::perm_options::add);
+    }
+    fs::permissions(m_root, fs::perms::all);
+}
+
+E2eGame::~E2eGame()
+{
+    std::error_code ignored;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(m_root, ignored)) {
+        chmod(entry.path().c_str(), 0777);
+    }
+    fs::remove_all(m_root, ignored);
+}
+
+void E2eGame::Write(const std::string& name, const std::string& bytes) const
+{
+    std::ofstream(Path(name), std::ios::binary | std::ios::trunc) << bytes;
+    chmod(Path(name).c_str(), 0666);
+}
+
+std::string E2eGame::Read(const std::string& name) const
+{
+    return Slurp(Path(name));
+}
+
+bool E2eGame::Exists(const std::string& name) const
+{
+    return fs::exists(Path(name));
+}
+
+void E2eGame::Remove(const std::string& name) const
+{
+    fs::remove(Path(name));
+}
+
+void E2eGame::MakeReadOnly(const std::string& name)
+{
+    m_readonly = true;
+    std::string path = name.empty() ? m_folder : Path(name);
+    chmod(path.c_str(), fs::is_directory(path) ? 0555 : 0444);
+}
+
+std::string E2eGame::Ini(const char* section, const char* key) const
+{
+    char value[256];
+    GetPrivateProfileStringA(section, key, "", value, sizeof(value), Path("vorbo.ini").c_str());
+    return value;
+}
+
+bool E2eGame::WaitIni(const char* section, const char* key, const std::string& value) const
+{
+    return E2eWaitFor([&] { return Ini(section, key) == value; });
+}
+
+std::vector<std::string> E2eGame::Opened() const
+{
+    std::vector<std::string> lines;
+    std::istringstream in(Slurp(m_root + "/opened"));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// ---------------------------------------------------------------------------
+// The setup program
+
+E2eSetup::E2eSetup(const E2eGame& game, int screen, const std::string& args)
+{
+    m_display = Server::Get().Display(screen);
+    m_screen = std::to_string(screen);
+    static int runs = 0;
+    m_errfile = game.Folder() + "/../stderr" + std::to_string(++runs);
+    m_x = m_display.empty() ? nullptr : XOpenDisplay(m_display.c_str());
+    bool unprivileged = game.ReadOnly() && geteuid() == 0;
+    m_pid = fork();
+    if (m_pid == 0) {
+        // A group of its own: the programs it starts are ended with it.
+        setpgid(0, 0);
+        int err = open(m_errfile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        dup2(err, 1);
+        dup2(err, 2);
+        if (chdir(game.Folder().c_str()) != 0) _exit(126);
+        setenv("DISPLAY", m_display.c_str(), 1);
+        setenv("HOME", game.Home().c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (game.Home() + "/.config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (game.Home() + "/.local/share").c_str(), 1);
+        setenv("XDG_DESKTOP_DIR", game.Desktop().c_str(), 1);
+        const char* path = getenv("PATH");
+        setenv("PATH", (game.Folder() + "/../bin:" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
+        if (unprivileged && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(125);
+        std::vector<std::string> words = Words(args);
+        std::vector<char*> argv{const_cast<char*>("./setup")};
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        execv("./setup", argv.data());
+        _exit(127);
+    }
+}
+
+E2eSetup::~E2eSetup()
+{
+    if (m_pid > 0) {
+        kill(-m_pid, SIGKILL);
+        if (m_status == -1) waitpid(m_pid, nullptr, 0);
+        // Programs it started and that were moved to this process.
+        while (waitpid(-1, nullptr, WNOHANG) > 0) {}
+    }
+    if (m_x) XCloseDisplay(m_x);
+}
+
+E2eSetup::XWindow E2eSetup::FindWindow(const std::string& title) const
+{
+    if (!m_x) return 0;
+    Window root, parent, *children = nullptr, found = 0;
+    unsigned count = 0;
+    if (!XQueryTree(m_x, DefaultRootWindow(m_x), &root, &parent, &children, &count)) return 0;
+    for (unsigned i = 0; i < count && !found; i++) {
+        XWindowAttributes attributes;
+        char* name = nullptr;
+        if (XGetWindowAttributes(m_x, children[i], &attributes) && attributes.map_state == IsViewable &&
+            XFetchName(m_x, children[i], &name) && name && name == title) {
+            found = children[i];
+        }
+        if (name) XFree(name);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+bool E2eSetup::WaitWindow()
+{
+    return E2eWaitFor([&] { return (m_window = FindWindow()) != 0; }, 30000);
+}
+
+bool E2eSetup::Origin(int& x, int& y) const
+{
+    Window child;
+    return m_window && XTranslateCoordinates(m_x, m_window, DefaultRootWindow(m_x), 0, 0, &x, &y, &child);
+}
+
+int E2eSetup::ScreenW() const
+{
+    return DisplayWidth(m_x, DefaultScreen(m_x));
+}
+
+int E2eSetup::ScreenH() const
+{
+    return DisplayHeight(m_x, DefaultScreen(m_x));
+}
+
+std::string E2eSetup::Title() const
+{
+    char* name = nullptr;
+    std::string title;
+    if (m_window && XFetchName(m_x, m_window, &name) && name) title = name;
+    if (name) XFree(name);
+    return title;
+}
+
+int E2eSetup::ShapeRectangles() const
+{
+    int count = 0, ordering = 0;
+    XRectangle* rectangles = XShapeGetRectangles(m_x, m_window, ShapeBounding, &count, &ordering);
+    if (rectangles) XFree(rectangles);
+    return count;
+}
+
+unsigned E2eSetup::Pixel(int x, int y) const
+{
+    XImage* image = XGetImage(m_x, m_window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return 0xFFFFFFFF;
+    unsigned pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+    XDestroyImage(image);
+    return pixel;
+}
+
+void E2eSetup::Shot(const std::string& name) const
+{
+    const char* folder = getenv("SETUP_E2E_SHOTS");
+    XWindowAttributes attributes;
+    if (!folder || !m_window || !XGetWindowAttributes(m_x, m_window, &attributes)) return;
+    XImage* image = XGetImage(m_x, m_window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (!image) return;
+    WritePng(std::string(folder) + "/" + name + ".png", attributes.width, attributes.height, [&](int x, int y) {
+        unsigned long pixel = XGetPixel(image, x, y);
+        return RGB(pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF);
+    });
+    XDestroyImage(image);
+}
+
+void E2eSetup::Xdotool(const std::vector<std::string>& args) const
+{
+    std::vector<std::string> command{"xdotool"};
+    command.insert(command.end(), args.begin(), args.end());
+    RunWithDisplay(m_display, command);
+}
+
+void E2eSetup::Click(int x, int y) const
+{
+    int left = 0, top = 0;
+    Origin(left, top);
+    // The dialog picks the item under the mouse on a move when it holds
+    // none, and a move that leaves the item it holds only lets it go; moves
+    // in a row arrive as one. So every click starts with a click on the
+    // page's plain parchment, which leaves the dialog holding no item, and
+    // the move to the button then picks it. The server takes the moves and
+    // clicks in order; waiting for a move (--sync) would wait for ever when
+    // the pointer is already there.
+    Xdotool({"mousemove", "--screen", m_screen, std::to_string(left + kPlainX), std::to_string(top + kPlainY), "click",
+             "1", "mousemove", "--screen", m_screen, std::to_string(left + x), std::to_string(top + y), "click", "1"});
+}
+
+void E2eSetup::Drag(int x, int y, int dx, int dy) const
+{
+    int left = 0, top = 0;
+    Origin(left, top);
+    x += left;
+    y += top;
+    // The dialog takes the grip from where the pointer is when it handles the
+    // press, so the pointer waits there a moment before it moves.
+    Xdotool({"mousemove",
+             "--screen",
+             m_screen,
+             std::to_string(x),
+             std::to_string(y),
+             "mousedown",
+             "1",
+             "sleep",
+             "0.5",
+             "mousemove",
+             "--screen",
+             m_screen,
+             std::to_string(x + dx / 2),
+             std::to_string(y + dy / 2),
+             "mousemove",
+             "--screen",
+             m_screen,
+             std::to_string(x + dx),
+             std::to_string(y + dy),
+             "mouseup",
+             "1"});
+}
+
+int E2eSetup::WaitExit(int ms)
+{
+    E2eWaitFor(
+        [&] {
+            int status = 0;
+            if (m_status == -1 && waitpid(m_pid, &status, WNOHANG) == m_pid)
+                m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+            return m_status != -1;
+        },
+        ms);
+    return m_status >= 1000 ? -1 : m_status;
+}
+
+bool E2eSetup::Running()
+{
+    return WaitExit(0) == -1 && m_status == -1;
+}
+
+std::string E2eSetup::Errors() const
+{
+    return Slurp(m_errfile);
+}

@@ -1,0 +1,79 @@
+// Install and uninstall: the shortcuts in a home of the test's own, the game
+// files, and the uninstall page that the command line opens.
+#include "e2e_fixture.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The demo game's title and shortcut name, as its info file gives them.
+const char* const kShortcut = "Tumblekit Demo";
+const char* const kTitle = "Tumblekit Demo";
+
+std::string GroupFolder(const E2eGame& game)
+{
+    return game.Programs() + "/Tumblekit/" + kTitle;
+}
+
+bool DesktopLink(const E2eGame& game)
+{
+    return fs::exists(game.Desktop() + "/" + kShortcut + ".lnk");
+}
+
+} // namespace
+
+TEST_F(SetupE2e, InstallMakesTheChosenShortcutsAndUninstallRemovesThem)
+{
+    E2eSetup& setup = Start(0);
+    setup.Click(kColumn, Row(2)); // install
+    setup.Shot("install");
+    // Neither chosen: proceed does nothing; the group alone is made.
+    setup.Click(kChoice, Row(0));
+    setup.Click(kChoice, Row(1));
+    setup.Click(kColumn, kAdvancedRow);
+    setup.Click(kChoice, Row(1));
+    setup.Click(kColumn, kAdvancedRow);
+    EXPECT_TRUE(E2eWaitFor([&] { return fs::exists(GroupFolder(m_game) + "/Uninstall.lnk"); }));
+    for (const std::string& link :
+         {std::string(kShortcut) + ".lnk", std::string("Setup.lnk"), std::string("Readme.lnk")})
+        EXPECT_TRUE(fs::exists(GroupFolder(m_game) + "/" + link)) << link;
+    EXPECT_TRUE(fs::exists(m_game.Programs() + "/Tumblekit/Tumblekit website.lnk"));
+    EXPECT_TRUE(fs::exists(m_game.Programs() + "/Tumblekit/Fernhollow website.lnk"));
+    EXPECT_FALSE(DesktopLink(m_game));
+
+    // The message page returns to the main page, whose install page now
+    // makes both.
+    setup.Click(kColumn, Row(2));
+    setup.Click(kColumn, kAdvancedRow);
+    EXPECT_TRUE(E2eWaitFor([&] { return DesktopLink(m_game); }));
+    Exit();
+
+    // The command line opens the uninstall page with the shortcut and the
+    // group chosen.
+    E2eSetup& uninstall = Start(0, "uninstall");
+    uninstall.Shot("uninstall");
+    uninstall.Click(kColumn, kAdvancedRow);
+    EXPECT_TRUE(E2eWaitFor([&] { return !DesktopLink(m_game) && !fs::exists(GroupFolder(m_game)); }));
+    EXPECT_TRUE(fs::exists(m_game.Programs() + "/Tumblekit/Tumblekit website.lnk")) << "the Tumblekit folder stays";
+    EXPECT_TRUE(m_game.Exists("vorbo.ini")) << "game files were not chosen";
+    Exit();
+}
+
+TEST_F(SetupE2e, UninstallingTheGameFilesRemovesThemAndTheSetup)
+{
+    m_game.Write("save1.gam", "saved");
+    m_game.Write("save8.gam", "saved");
+    E2eSetup& setup = Start(0);
+    setup.Click(kColumn, Row(3)); // uninstall
+    setup.Click(kChoice, Row(0));
+    setup.Click(kChoice, Row(1));
+    setup.Click(kChoice, Row(2));
+    setup.Click(kChoice, Row(3));
+    setup.Click(kColumn, kAdvancedRow);
+    EXPECT_EQ(setup.WaitExit(), 0) << setup.Errors();
+    for (const char* name : {"vorbo.pak", "vorbo.ini", "save1.gam", "save8.gam", "setup.log"})
+        EXPECT_FALSE(m_game.Exists(name)) << name;
+    EXPECT_TRUE(E2eWaitFor([&] { return !m_game.Exists("setup"); })) << "the setup program removes itself";
+}
