@@ -35,6 +35,22 @@ bool Match(const gsFn* fn, int k, std::initializer_list<int> pattern)
     return true;
 }
 
+bool HasFastPath(int op)
+{
+    switch (op) {
+    case gsOp::PUSHLOC:
+    case gsOp::PUSHINT:
+    case gsOp::GET:
+    case gsOp::SET:
+    case gsOp::IDX:
+    case gsOp::JMP:
+    case gsOp::JZ:
+    case gsOp::JNZ:
+    case gsOp::RET: return true;
+    default: return IsBinary(op);
+    }
+}
+
 gsFast Entry(uint8_t op, uint8_t len, int32_t a, int32_t b, int oper)
 {
     gsFast f{};
@@ -75,6 +91,8 @@ gsFast Decode(const gsFn* fn, int k)
     }
     if (Match(fn, k, {L, L, G, gsOp::IDX, G})) return Entry(GSF_LIDXGET, 5, c[0].operand, c[1].operand, 0);
     if (Match(fn, k, {L, L, G, gsOp::IDX})) return Entry(GSF_LIDX, 4, c[0].operand, c[1].operand, 0);
+    if (Match(fn, k, {L, G, L, G, gsOp::IDX, G})) return Entry(GSF_RIDXGET, 6, c[0].operand, c[2].operand, 0);
+    if (Match(fn, k, {L, G, L, G, gsOp::IDX})) return Entry(GSF_RIDX, 5, c[0].operand, c[2].operand, 0);
     if (Match(fn, k, {L, G, L, G, -1})) return Entry(GSF_LLOP, 5, c[0].operand, c[2].operand, c[4].op);
     if (Match(fn, k, {L, G, K, -1})) return Entry(GSF_LKOP, 4, c[0].operand, c[2].operand, c[3].op);
     if (Match(fn, k, {L, G})) return Entry(GSF_LGET, 2, c[0].operand, 0, 0);
@@ -88,16 +106,53 @@ gsFast Decode(const gsFn* fn, int k)
         return f;
     }
     if (Match(fn, k, {K, gsOp::CALL})) return Entry(GSF_CALLF, 2, c[0].operand, c[1].operand, 0);
-    // An opcode outside the set must reach the plain dispatch, which reports
-    // it; its number could otherwise pass for a fused step.
-    return Entry((uint32_t)c[0].op < gsOp::COUNT ? (uint8_t)c[0].op : (uint8_t)GSF_PLAIN, 1, c[0].operand, 0, 0);
+    // Only the opcodes with a fast path keep their number. An opcode outside
+    // the set must reach the plain dispatch, which reports it; its number
+    // could otherwise pass for a fused step.
+    return Entry(HasFastPath(c[0].op) ? (uint8_t)c[0].op : (uint8_t)GSF_PLAIN, 1, c[0].operand, 0, 0);
+}
+
+// Whether the fast path of an entry may take its operands as they are: its
+// locals lie within the function's locals and its jump lands inside the code
+// or on the entry after it. Otherwise the plain instruction runs and reports.
+bool Checked(const gsFn* fn, const gsFast& f)
+{
+    auto local = [&](int32_t i) { return 0 <= i && i < fn->m_locals; };
+    auto target = [&](int32_t t) { return 0 <= t && t <= fn->m_codesize; };
+    switch (f.op) {
+    case gsOp::PUSHLOC:
+    case GSF_LGET:
+    case GSF_LKOP:
+    case GSF_LKOPSET:
+    case GSF_LSTEP: return local(f.a);
+    case GSF_LLOP:
+    case GSF_LLOPSET:
+    case GSF_LIDX:
+    case GSF_LIDXGET:
+    case GSF_RIDX:
+    case GSF_RIDXGET: return local(f.a) && local(f.b);
+    case GSF_LKCMPJ:
+    case GSF_LSTEPJ: return local(f.a) && target(f.d);
+    case GSF_LLCMPJ: return local(f.a) && local(f.b) && target(f.d);
+    case GSF_CMPJ: return target(f.d);
+    case gsOp::JMP:
+    case gsOp::JZ:
+    case gsOp::JNZ: return target(f.a);
+    default: return true;
+    }
 }
 
 } // namespace
 
 gsFast* gs_fastcode(const gsFn* fn, bool fuse)
 {
-    gsFast* fast = static_cast<gsFast*>(D9_Malloc(sizeof(gsFast) * (size_t)fn->m_codesize, D9_HERE));
-    for (int k = 0; k < fn->m_codesize; k++) fast[k] = fuse ? Decode(fn, k) : Entry(GSF_PLAIN, 1, 0, 0, 0);
+    const int n = fn->m_codesize;
+    gsFast* fast = static_cast<gsFast*>(D9_Malloc(sizeof(gsFast) * ((size_t)n + 1), D9_HERE));
+    const gsFast plain = Entry(GSF_PLAIN, 1, 0, 0, 0);
+    for (int k = 0; k < n; k++) {
+        gsFast f = fuse ? Decode(fn, k) : plain;
+        fast[k] = Checked(fn, f) ? f : plain;
+    }
+    fast[n] = plain;
     return fast;
 }

@@ -34,6 +34,8 @@ enum : uint8_t {
     GSF_LIDXGET,            // PUSHLOC a, PUSHLOC b, GET, IDX, GET
     GSF_LLCMPJ,             // PUSHLOC a, GET, PUSHLOC b, GET, <compare c>, JZ/JNZ (target in d, JNZ flag in e)
     GSF_LSTEPJ,             // PUSHLOC a, PUSHLOC a, GET, INC/DEC (c), SET, JMP d: the end of a counted loop
+    GSF_RIDX,               // PUSHLOC a, GET, PUSHLOC b, GET, IDX: an element of the table local a refers to
+    GSF_RIDXGET,            // PUSHLOC a, GET, PUSHLOC b, GET, IDX, GET
     GSF_PLAIN,              // no fast path: the plain dispatch runs the instruction
 };
 
@@ -48,8 +50,10 @@ struct gsFast {
 };
 
 // Builds the internal form of fn's code into a tracked array of
-// fn->m_codesize entries; the caller frees it with D9_Free. Without fuse
-// every entry is GSF_PLAIN.
+// fn->m_codesize + 1 entries, the last one GSF_PLAIN (the end of the code);
+// the caller frees it with D9_Free. Without fuse every entry is GSF_PLAIN.
+// Fast paths may rely on what the entries name: their locals are below
+// fn->m_locals and their jumps land on an entry.
 gsFast* gs_fastcode(const gsFn* fn, bool fuse);
 
 // The integer result of a binary opcode (arithmetic, bitwise or comparison)

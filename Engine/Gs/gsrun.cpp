@@ -338,199 +338,255 @@ void gsVM::OpLogic(int32_t op)
     }
 }
 
-// The fast paths: a fused step, or one of the simplest plain instructions,
-// carried out at m_pc when it cannot fail. False leaves everything untouched
-// for the plain instruction at m_pc. Fast paths raise no errors, so the run
-// status needs no check after them.
-inline __attribute__((always_inline)) bool gsVM::RunFast(const gsFast& f)
+// The fast paths: fused steps, and the simplest plain instructions, carried
+// out back to back from m_pc for as long as each cannot fail. The first one
+// that could fail is left untouched for the plain instruction at m_pc. Fast
+// paths raise no errors, so the run status needs no check after them. The
+// machine's state lives in locals meanwhile (stores into stack values could
+// otherwise alias the machine's own fields and force reloads) and is written
+// back on the way out.
+//
+// The function's locals lie below the temporaries, so a fast path runs only
+// while the stack holds all of them, and takes operands only from above them:
+// a local index in an entry then needs no check (gs_fastcode checked it), and
+// an operand below that line leaves the instruction to the plain dispatch.
+void gsVM::RunFast(const gsFast* fast, int32_t locals)
 {
-    // Local copies: stores into stack values could otherwise alias the
-    // machine's own fields and force reloads.
     gsObj* const s = m_s;
-    const int32_t sb = m_sb, sp = m_sp, depth = sp - sb, room = m_ss - sp;
-    auto Local = [&](int32_t i) -> gsObj* { return (uint32_t)i < (uint32_t)depth ? &s[sb + i] : nullptr; };
+    const int32_t sb = m_sb, ss = m_ss, lim = sb + locals;
+    int32_t sp = m_sp;
+    if (sp < lim) return;
+    // Steps that take a jump, or an instruction the budget counts, stay with
+    // the plain dispatch while a budget is in force.
+    const bool budgeted = m_budget >= 0;
+    const gsFast* ip = fast + m_pc;
+    gsObj* const loc = s + sb;
     // Strings and tables are copied by the plain instructions, which turn a
     // refused copy into an error.
     auto Owns = [](const gsObj* v) { return v->type == GS_STR || v->type == GS_TAB; };
+    // The table a reference designates when the index is inside it, or null.
+    auto Indexed = [](const gsObj& ref, const gsObj& index) -> gsObj* {
+        if (ref.type != GS_REF || index.type != GS_INT) return nullptr;
+        gsObj* t = gso_target(&ref);
+        return t && t->type == GS_TAB && (uint32_t)index.i < (uint32_t)t->size ? t : nullptr;
+    };
+    // Pushes a reference to element i of the table t, or the element itself
+    // when it owns no storage (the plain GET copies it); false otherwise.
+    auto PushElement = [&](gsObj* t, int32_t i, bool ref) {
+        if (!ref && Owns(&t->o[i])) return false;
+        s[sp++] = ref ? gso_elemref(t, i) : t->o[i];
+        return true;
+    };
+    // Threaded dispatch: each step jumps straight to the next one's code.
+    // Entries name plain opcodes by their fixed numbers, then the fused steps.
+    static const void* const kStep[GSF_PLAIN + 1] = {
+        // NOP, SET, GET, VAR, SETI, GETI, IDX, NEW, CAST, TYPEOF
+        &&out, &&set, &&get, &&out, &&out, &&out, &&idx, &&out, &&out, &&out,
+        // SIZEOF, STOP, BREAKPOINT, POP, PUSHNUL, PUSHINT, PUSHFLT, PUSHSTR, PUSHTAB, PUSHLOC
+        &&out, &&out, &&out, &&out, &&out, &&pushint, &&out, &&out, &&out, &&pushloc,
+        // PUSHGLB, PUSHPTR, JMP, JZ, JNZ, CALL, RET, NOT, ANDAND, OROR
+        &&out, &&out, &&jmp, &&jump, &&jump, &&out, &&out, &&out, &&out, &&out,
+        // SGN, ADD, SUB, MUL, DIV, MOD, INC, DEC, INV, AND
+        &&out, &&binary, &&binary, &&binary, &&binary, &&binary, &&out, &&out, &&out, &&binary,
+        // OR, XOR, SHR, SHL, CPE, CPNE, CPL, CPLE, CPG, CPGE
+        &&binary, &&binary, &&binary, &&binary, &&binary, &&binary, &&binary, &&binary, &&binary, &&binary,
+        // GSF_LGET ... GSF_LLOPSET
+        &&lget, &&lkop, &&llop, &&lkcmpj, &&llopset,
+        // GSF_LKOPSET ... GSF_CALLF
+        &&lkopset, &&lstep, &&kop, &&opset, &&cmpj, &&out,
+        // GSF_KOPSET ... GSF_PLAIN
+        &&kopset, &&lidx, &&lidx, &&llcmpj, &&lstepj, &&ridx, &&ridx, &&out};
+    static_assert(gsOp::PUSHLOC == 19 && gsOp::JMP == 22 && gsOp::CPGE == 49 && GSF_RIDXGET == 67,
+                  "the step table follows the opcode numbers");
+#define GS_NEXT(to)          \
+    do {                     \
+        ip = (to);           \
+        goto* kStep[ip->op]; \
+    } while (0)
     int32_t r = 0;
-    switch (f.op) {
-    case gsOp::PUSHLOC:
-        if (!Local(f.a) || room < 1) return false;
-        s[sp] = gso_slotref(m_frame, f.a);
-        m_sp = sp + 1;
-        break;
-    case gsOp::PUSHINT:
-        if (room < 1) return false;
-        s[sp] = gso_int(f.a);
-        m_sp = sp + 1;
-        break;
-    case gsOp::GET: {
-        if (depth < 1 || s[sp - 1].type != GS_REF) return false;
-        gsObj* target = gso_target(&s[sp - 1]);
-        if (!target || Owns(target)) return false;
-        s[sp - 1] = *target;
-        break;
-    }
-    case gsOp::SET: {
-        if (depth < 2) return false;
-        gsObj &ref = s[sp - 2], &v = s[sp - 1];
-        if (ref.type != GS_REF || v.type == GS_NUL) return false;
-        gsObj* target = gso_target(&ref);
-        if (!target || (target->type != v.type && target->type != GS_NUL)) return false;
-        gso_del(target);
-        *target = v;
-        m_sp = sp - 2;
-        break;
-    }
-    case gsOp::JMP:
-        if (m_budget >= 0) return false;
-        m_pc = f.a;
-        return true;
-    case GSF_LGET: {
-        gsObj* v = Local(f.a);
-        if (!v || room < 1 || Owns(v)) return false;
-        s[sp] = *v;
-        m_sp = sp + 1;
-        break;
-    }
-    case GSF_LKOP: {
-        gsObj* v = Local(f.a);
-        if (!v || v->type != GS_INT || room < 2 || !gs_intop(f.c, v->i, f.b, r)) return false;
-        s[sp] = gso_int(r);
-        m_sp = sp + 1;
-        break;
-    }
-    case GSF_LLOP: {
-        gsObj *x = Local(f.a), *y = Local(f.b);
-        if (!x || !y || x->type != GS_INT || y->type != GS_INT || room < 2 || !gs_intop(f.c, x->i, y->i, r))
-            return false;
-        s[sp] = gso_int(r);
-        m_sp = sp + 1;
-        break;
-    }
-    case GSF_LKCMPJ: {
-        gsObj* v = Local(f.a);
-        if (!v || v->type != GS_INT || room < 2) return false;
-        if (m_budget >= 0) return false;
-        gs_intop(f.c, v->i, f.b, r);
-        m_pc = (r != 0) == (f.e != 0) ? f.d : m_pc + f.len;
-        return true;
-    }
-    case GSF_LLCMPJ: {
-        gsObj *x = Local(f.a), *y = Local(f.b);
-        if (!x || !y || x->type != GS_INT || y->type != GS_INT || room < 2 || m_budget >= 0) return false;
-        gs_intop(f.c, x->i, y->i, r);
-        m_pc = (r != 0) == (f.e != 0) ? f.d : m_pc + f.len;
-        return true;
-    }
-    case gsOp::JZ:
-    case gsOp::JNZ:
-        if (depth < 1 || s[sp - 1].type != GS_INT || m_budget >= 0) return false;
-        m_sp = sp - 1;
-        m_pc = (s[sp - 1].i != 0) == (f.op == gsOp::JNZ) ? f.a : m_pc + 1;
-        return true;
-    case gsOp::ADD:
-    case gsOp::SUB:
-    case gsOp::MUL:
-    case gsOp::DIV:
-    case gsOp::MOD:
-    case gsOp::AND:
-    case gsOp::OR:
-    case gsOp::XOR:
-    case gsOp::SHR:
-    case gsOp::SHL:
-    case gsOp::CPE:
-    case gsOp::CPNE:
-    case gsOp::CPL:
-    case gsOp::CPLE:
-    case gsOp::CPG:
-    case gsOp::CPGE: {
-        if (depth < 2) return false;
-        gsObj &a = s[sp - 2], &b = s[sp - 1];
-        if (a.type != GS_INT || b.type != GS_INT || !gs_intop(f.op, a.i, b.i, r)) return false;
-        a.i = r;
-        m_sp = sp - 1;
-        break;
-    }
-    case GSF_LLOPSET: {
-        gsObj *x = Local(f.a), *y = Local(f.b);
-        if (!x || !y || x->type != GS_INT || y->type != GS_INT || room < 3 || !gs_intop(f.c, x->i, y->i, r))
-            return false;
-        x->i = r;
-        break;
-    }
-    case GSF_LKOPSET: {
-        gsObj* x = Local(f.a);
-        if (!x || x->type != GS_INT || room < 3 || !gs_intop(f.c, x->i, f.b, r)) return false;
-        x->i = r;
-        break;
-    }
-    case GSF_LSTEP:
-    case GSF_LSTEPJ: {
-        gsObj* x = Local(f.a);
-        if (!x || x->type != GS_INT || room < 2 || (f.op == GSF_LSTEPJ && m_budget >= 0)) return false;
-        x->i = (int32_t)((uint32_t)x->i + (f.c == gsOp::INC ? 1u : ~0u));
-        if (f.op == GSF_LSTEPJ) {
-            m_pc = f.d;
-            return true;
-        }
-        break;
-    }
-    case GSF_KOP: {
-        if (depth < 1 || room < 1) return false;
-        gsObj& a = s[sp - 1];
-        if (a.type != GS_INT || !gs_intop(f.c, a.i, f.b, r)) return false;
-        a.i = r;
-        break;
-    }
-    case GSF_OPSET: {
-        if (depth < 3) return false;
-        gsObj &ref = s[sp - 3], &a = s[sp - 2], &b = s[sp - 1];
-        if (a.type != GS_INT || b.type != GS_INT || ref.type != GS_REF) return false;
-        gsObj* target = gso_target(&ref);
-        if (!target || (target->type != GS_INT && target->type != GS_NUL) || !gs_intop(f.c, a.i, b.i, r)) return false;
-        *target = gso_int(r);
-        m_sp = sp - 3;
-        break;
-    }
-    case GSF_KOPSET: {
-        if (depth < 2 || room < 1) return false;
-        gsObj &ref = s[sp - 2], &a = s[sp - 1];
-        if (a.type != GS_INT || ref.type != GS_REF) return false;
-        gsObj* target = gso_target(&ref);
-        if (!target || (target->type != GS_INT && target->type != GS_NUL) || !gs_intop(f.c, a.i, f.b, r)) return false;
-        *target = gso_int(r);
-        m_sp = sp - 2;
-        break;
-    }
-    case GSF_LIDX:
-    case GSF_LIDXGET: {
-        gsObj *t = Local(f.a), *i = Local(f.b);
-        if (!t || !i || t->type != GS_TAB || i->type != GS_INT || room < 2 || (uint32_t)i->i >= (uint32_t)t->size)
-            return false;
-        if (f.op == GSF_LIDXGET) {
-            gsObj* e = &t->o[i->i];
-            if (Owns(e)) return false;
-            s[sp] = *e;
-        } else {
-            s[sp] = gso_elemref(t, i->i);
-        }
-        m_sp = sp + 1;
-        break;
-    }
-    case GSF_CMPJ: {
-        if (depth < 2) return false;
-        const gsObj &a = s[sp - 2], &b = s[sp - 1];
-        if (a.type != GS_INT || b.type != GS_INT || m_budget >= 0) return false;
-        gs_intop(f.c, a.i, b.i, r);
-        m_sp = sp - 2;
-        m_pc = (r != 0) == (f.e != 0) ? f.d : m_pc + f.len;
-        return true;
-    }
-    default: return false;
-    }
-    m_pc += f.len;
-    return true;
+    goto* kStep[ip->op];
+pushloc : {
+    const gsFast& f = *ip;
+    if (sp + 1 > ss) goto out;
+    s[sp++] = gso_slotref(FrameSlot(), f.a);
+    GS_NEXT(ip + 1);
+}
+pushint : {
+    const gsFast& f = *ip;
+    if (sp + 1 > ss) goto out;
+    s[sp++] = gso_int(f.a);
+    GS_NEXT(ip + 1);
+}
+get : {
+    if (sp - 1 < lim || s[sp - 1].type != GS_REF) goto out;
+    gsObj* target = gso_target(&s[sp - 1]);
+    if (!target || Owns(target)) goto out;
+    s[sp - 1] = *target;
+    GS_NEXT(ip + 1);
+}
+set : {
+    if (sp - 2 < lim) goto out;
+    gsObj &ref = s[sp - 2], &v = s[sp - 1];
+    if (ref.type != GS_REF || v.type == GS_NUL) goto out;
+    gsObj* target = gso_target(&ref);
+    if (!target || (target->type != v.type && target->type != GS_NUL)) goto out;
+    gso_del(target);
+    *target = v;
+    sp -= 2;
+    GS_NEXT(ip + 1);
+}
+idx : {
+    if (sp - 2 < lim || budgeted) goto out;
+    gsObj* t = Indexed(s[sp - 2], s[sp - 1]);
+    if (!t) goto out;
+    s[sp - 2] = gso_elemref(t, s[sp - 1].i);
+    sp--;
+    GS_NEXT(ip + 1);
+}
+jmp : {
+    const gsFast& f = *ip;
+    if (budgeted) goto out;
+    GS_NEXT(fast + f.a);
+}
+jump : {
+    const gsFast& f = *ip;
+    if (sp - 1 < lim || s[sp - 1].type != GS_INT || budgeted) goto out;
+    sp--;
+    GS_NEXT((s[sp].i != 0) == (f.op == gsOp::JNZ) ? fast + f.a : ip + 1);
+}
+binary : {
+    const gsFast& f = *ip;
+    if (sp - 2 < lim) goto out;
+    gsObj &a = s[sp - 2], &b = s[sp - 1];
+    if (a.type != GS_INT || b.type != GS_INT || !gs_intop(f.op, a.i, b.i, r)) goto out;
+    a.i = r;
+    sp--;
+    GS_NEXT(ip + 1);
+}
+lget : {
+    const gsFast& f = *ip;
+    gsObj* v = &loc[f.a];
+    if (sp + 1 > ss || Owns(v)) goto out;
+    s[sp++] = *v;
+    GS_NEXT(ip + 2);
+}
+ridx : {
+    // Without a table element to take, only the PUSHLOC a, GET that the
+    // entry starts with runs here, as when the entry is not fused.
+    const gsFast& f = *ip;
+    const gsObj *ref = &loc[f.a], *i = &loc[f.b];
+    if (budgeted || sp + 2 > ss) goto lget;
+    gsObj* t = Indexed(*ref, *i);
+    if (!t) goto lget;
+    if (!PushElement(t, i->i, f.op == GSF_RIDX)) goto lget;
+    GS_NEXT(ip + f.len);
+}
+lkop : {
+    const gsFast& f = *ip;
+    gsObj* v = &loc[f.a];
+    if (v->type != GS_INT || sp + 2 > ss || !gs_intop(f.c, v->i, f.b, r)) goto out;
+    s[sp++] = gso_int(r);
+    GS_NEXT(ip + f.len);
+}
+llop : {
+    const gsFast& f = *ip;
+    gsObj *x = &loc[f.a], *y = &loc[f.b];
+    if (x->type != GS_INT || y->type != GS_INT || sp + 2 > ss || !gs_intop(f.c, x->i, y->i, r)) goto out;
+    s[sp++] = gso_int(r);
+    GS_NEXT(ip + f.len);
+}
+lkcmpj : {
+    const gsFast& f = *ip;
+    gsObj* v = &loc[f.a];
+    if (v->type != GS_INT || sp + 2 > ss || budgeted) goto out;
+    gs_intop(f.c, v->i, f.b, r);
+    GS_NEXT((r != 0) == (f.e != 0) ? fast + f.d : ip + f.len);
+}
+llcmpj : {
+    const gsFast& f = *ip;
+    gsObj *x = &loc[f.a], *y = &loc[f.b];
+    if (x->type != GS_INT || y->type != GS_INT || sp + 2 > ss || budgeted) goto out;
+    gs_intop(f.c, x->i, y->i, r);
+    GS_NEXT((r != 0) == (f.e != 0) ? fast + f.d : ip + f.len);
+}
+llopset : {
+    const gsFast& f = *ip;
+    gsObj *x = &loc[f.a], *y = &loc[f.b];
+    if (x->type != GS_INT || y->type != GS_INT || sp + 3 > ss || !gs_intop(f.c, x->i, y->i, r)) goto out;
+    x->i = r;
+    GS_NEXT(ip + f.len);
+}
+lkopset : {
+    const gsFast& f = *ip;
+    gsObj* x = &loc[f.a];
+    if (x->type != GS_INT || sp + 3 > ss || !gs_intop(f.c, x->i, f.b, r)) goto out;
+    x->i = r;
+    GS_NEXT(ip + f.len);
+}
+lstep : {
+    const gsFast& f = *ip;
+    gsObj* x = &loc[f.a];
+    if (x->type != GS_INT || sp + 2 > ss) goto out;
+    x->i = (int32_t)((uint32_t)x->i + (f.c == gsOp::INC ? 1u : ~0u));
+    GS_NEXT(ip + f.len);
+}
+lstepj : {
+    const gsFast& f = *ip;
+    gsObj* x = &loc[f.a];
+    if (x->type != GS_INT || sp + 2 > ss || budgeted) goto out;
+    x->i = (int32_t)((uint32_t)x->i + (f.c == gsOp::INC ? 1u : ~0u));
+    GS_NEXT(fast + f.d);
+}
+kop : {
+    const gsFast& f = *ip;
+    if (sp - 1 < lim || sp + 1 > ss) goto out;
+    gsObj& a = s[sp - 1];
+    if (a.type != GS_INT || !gs_intop(f.c, a.i, f.b, r)) goto out;
+    a.i = r;
+    GS_NEXT(ip + f.len);
+}
+opset : {
+    const gsFast& f = *ip;
+    if (sp - 3 < lim) goto out;
+    gsObj &ref = s[sp - 3], &a = s[sp - 2], &b = s[sp - 1];
+    if (a.type != GS_INT || b.type != GS_INT || ref.type != GS_REF) goto out;
+    gsObj* target = gso_target(&ref);
+    if (!target || (target->type != GS_INT && target->type != GS_NUL) || !gs_intop(f.c, a.i, b.i, r)) goto out;
+    *target = gso_int(r);
+    sp -= 3;
+    GS_NEXT(ip + f.len);
+}
+kopset : {
+    const gsFast& f = *ip;
+    if (sp - 2 < lim || sp + 1 > ss) goto out;
+    gsObj &ref = s[sp - 2], &a = s[sp - 1];
+    if (a.type != GS_INT || ref.type != GS_REF) goto out;
+    gsObj* target = gso_target(&ref);
+    if (!target || (target->type != GS_INT && target->type != GS_NUL) || !gs_intop(f.c, a.i, f.b, r)) goto out;
+    *target = gso_int(r);
+    sp -= 2;
+    GS_NEXT(ip + f.len);
+}
+lidx : {
+    const gsFast& f = *ip;
+    gsObj *t = &loc[f.a], *i = &loc[f.b];
+    if (t->type != GS_TAB || i->type != GS_INT || sp + 2 > ss || (uint32_t)i->i >= (uint32_t)t->size) goto out;
+    if (!PushElement(t, i->i, f.op == GSF_LIDX)) goto out;
+    GS_NEXT(ip + f.len);
+}
+cmpj : {
+    const gsFast& f = *ip;
+    if (sp - 2 < lim) goto out;
+    const gsObj &a = s[sp - 2], &b = s[sp - 1];
+    if (a.type != GS_INT || b.type != GS_INT || budgeted) goto out;
+    gs_intop(f.c, a.i, b.i, r);
+    sp -= 2;
+    GS_NEXT((r != 0) == (f.e != 0) ? fast + f.d : ip + f.len);
+}
+#undef GS_NEXT
+out:
+    m_sp = sp;
+    m_pc = (int32_t)(ip - fast);
 }
 
 int gsVM::Run()
@@ -560,10 +616,12 @@ int gsVM::Run()
                 fast = fn->m_fast;
                 codesize = (uint32_t)fn->m_codesize;
             }
-            // Fast paths run back to back while they can.
-            do {
+            if ((uint32_t)m_pc >= codesize) return 1;
+            const uint8_t op = fast[m_pc].op;
+            if (op != GSF_PLAIN && op != GSF_CALLF && op != gsOp::RET) {
+                RunFast(fast, fn->m_locals);
                 if ((uint32_t)m_pc >= codesize) return 1;
-            } while (RunFast(fast[m_pc]));
+            }
             if (fast[m_pc].op == GSF_CALLF && m_sp < m_ss) {
                 // PUSHINT f, CALL n without the round trip of the index.
                 m_pc++;
@@ -571,6 +629,16 @@ int gsVM::Run()
                 if (r) return r;
                 if (m_err) return m_err;
                 fnindex = -2;
+                continue;
+            }
+            if (fast[m_pc].op == gsOp::RET && m_budget < 0 && m_cp > m_cb + 1 && (fast[m_pc].a == 0 || m_sp > m_sb)) {
+                // A return to a script caller that cannot fail: the value
+                // moves down to the caller's top, which Return leaves below
+                // the callee's frame.
+                gsObj v{};
+                if (fast[m_pc].a) v = m_s[--m_sp];
+                Return();
+                m_s[m_sp++] = v;
                 continue;
             }
             const gsInstr in = fn->m_code[m_pc];
@@ -637,7 +705,7 @@ int gsVM::Run()
             case gsOp::PUSHTAB: OpPushTab(in.operand); break;
             case gsOp::PUSHLOC:
                 if (in.operand >= 0 && m_sb + in.operand < m_sp) {
-                    Push(gso_slotref(m_frame, in.operand));
+                    Push(gso_slotref(FrameSlot(), in.operand));
                 } else {
                     Error(gsErr::UNKNOWNLOC, in.operand, m_sp - m_sb, nullptr);
                     Push(gsObj{});
@@ -732,7 +800,7 @@ int gsVM::CallScript(const gsFn* fn, int f, int n)
     m_c[m_cp++] = gsCall{m_fn, m_pc + 1, m_sb, m_sp - n, m_frame};
     m_sb = m_sp - n;
     for (int k = p; k < fn->m_locals; k++) Push(gsObj{});
-    m_frame = gso_slotnew(&m_s[m_sb], m_sp - m_sb);
+    m_frame = -2 - (m_sp - m_sb);
     m_pc = 0;
     m_fn = f;
     return 0;

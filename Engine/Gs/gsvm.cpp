@@ -47,7 +47,7 @@ bool gsVM::Return()
 {
     if (m_cp <= m_cb) return false;
     while (m_sp > m_sb) gso_del(&m_s[--m_sp]);
-    gso_slotfree(m_frame);
+    if (m_frame >= 0) gso_slotfree(m_frame);
     const gsCall& c = m_c[--m_cp];
     m_frame = c.frame;
     m_fn = c.fn;

@@ -15,7 +15,7 @@ struct gsFast;
 
 // A saved caller: function, resume index, frame base, the stack top to
 // restore (the top at the call minus the arguments) and the reference slot of
-// its locals (-1 for none).
+// its locals (m_frame's value at the call).
 struct gsCall {
     int32_t fn;
     int32_t pc;
@@ -82,7 +82,9 @@ public:
     int64_t m_budget;
     int64_t m_memlimit;
     // The reference slot of the running script function's locals; -1 while a
-    // native function or nothing runs.
+    // native function or nothing runs. A frame gets its slot when the first
+    // reference to one of its locals is made: until then m_frame is
+    // -2 - (the number of its locals), see FrameSlot.
     int32_t m_frame;
     // Whether a function's internal form fuses common instruction sequences
     // and takes the fast paths (the default). Off, every instruction goes
@@ -112,7 +114,13 @@ private:
         return false;
     }
     void Overflow(const gsObj& v);
-    inline bool RunFast(const gsFast& f);
+    // The running frame's reference slot, registered now if it has none yet.
+    int32_t FrameSlot()
+    {
+        if (m_frame <= -2) m_frame = gso_slotnew(&m_s[m_sb], -2 - m_frame);
+        return m_frame;
+    }
+    void RunFast(const gsFast* fast, int32_t locals);
     bool PopValue(gsObj& v);
     bool PopInt(int32_t& i);
     bool PopTruth(bool& truth);

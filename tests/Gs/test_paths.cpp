@@ -41,6 +41,12 @@ const Program kPrograms[] = {
                      " if (j > 2) break; n += i * j + a; if (n > b) goto out; } } out: return {n, i, j}; }"},
     {"table index", "func f(a, b) { t = {10, 20, 30}; return t[a] + t[b]; }"},
     {"element reference", "func f(a, b) { t = {10, 20, 30}; p = &t[a]; *p = b; return t; }"},
+    {"index through a reference",
+     "func g(p, i) { return (*p)[i]; }\nfunc f(a, b) { t = {10, 20, 30, 40}; r = &t; x = (*r)[a & 3]; (*r)[b & 3] = x;"
+     " return {g(&t, a & 3) + g(&t, b), t}; }"},
+    {"reference to a number", "func f(a, b) { s = a; q = &s; x = (*q)[0]; return x + b; }"},
+    {"stale reference", "func g() { t = {1, 2}; return &t; }\nfunc f(a, b) { r = g(); return (*r)[a] + b; }"},
+    {"strings through a reference", "func f(a, b) { t = {\"x\", \"y\"}; r = &t; s = (*r)[a & 1]; return s + b; }"},
     {"string in a local", "func f(a, b) { s = \"ab\"; t = s; s += t; if (a < 3) return {s, t}; return s + a; }"},
     {"string operand", "func f(a, b) { s = \"ab\"; x = a; x += s; return x; }"},
     {"calls", "func g(x, y) { return x * y; }\nfunc f(a, b) { return g(a, b) + g(b, a); }"},
