@@ -1,13 +1,15 @@
-# Cross-compiles for 64-bit Windows with Debian's mingw-w64 (g++-mingw-w64-x86-64,
-# the win32 thread model). libgcc and libstdc++ are linked statically, so the
-# executables run under Wine or on Windows without DLLs copied beside them.
+# Cross-compiles for 64-bit Windows with Debian's mingw-w64 (g++-mingw-w64-x86-64),
+# the POSIX thread model: the win32 one of GCC 12 has no std::mutex, which
+# GoogleTest needs. libgcc, libstdc++ and winpthreads are linked statically,
+# so the executables run under Wine or on Windows without DLLs copied beside
+# them.
 #   cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(D9_MINGW_TRIPLE x86_64-w64-mingw32)
 
-set(CMAKE_C_COMPILER ${D9_MINGW_TRIPLE}-gcc)
-set(CMAKE_CXX_COMPILER ${D9_MINGW_TRIPLE}-g++)
+set(CMAKE_C_COMPILER ${D9_MINGW_TRIPLE}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${D9_MINGW_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER ${D9_MINGW_TRIPLE}-windres)
 
 # Libraries and headers come from the mingw-w64 sysroot and from the prefixes
