@@ -2,8 +2,8 @@
 // _set_se_translator (GCC's exceptions do not pass through the MSVC frame
 // handler that would call it). A vectored exception handler sees a fault
 // first; for a fault in this program's own code on a thread with the
-// translator installed, it makes the faulting thread call ThrowFault as if
-// from the faulting instruction, and ThrowFault throws from there. The code is
+// translator installed, it makes the faulting thread call d9_ThrowFault as
+// if from the faulting instruction, and d9_ThrowFault throws from there. The code is
 // compiled with -fnon-call-exceptions, so that call site unwinds like any
 // other.
 #include "Engine/Common/D9Log.h"
@@ -16,11 +16,37 @@ thread_local bool t_previous = false;
 thread_local EXCEPTION_RECORD t_record;
 PVOID g_handler = nullptr;
 
-[[noreturn]] __attribute__((noinline)) void ThrowFault()
+} // namespace
+
+extern "C" [[noreturn]] void d9_ThrowFault()
 {
     EXCEPTION_POINTERS pointers{&t_record, nullptr};
     D9_TranslateException(t_record.ExceptionCode, &pointers);
 }
+
+// The faulting code's stack pointer may be at either 8-byte phase (a leaf
+// function has no prologue), so the call is made through a trampoline with
+// a frame pointer that aligns the stack the way the calling convention
+// expects; its unwind information restores the stack from the frame pointer.
+extern "C" void d9_ThrowFaultAligned();
+asm(R"(
+    .text
+    .def d9_ThrowFaultAligned; .scl 2; .type 32; .endef
+    .seh_proc d9_ThrowFaultAligned
+d9_ThrowFaultAligned:
+    pushq %rbp
+    .seh_pushreg %rbp
+    movq %rsp, %rbp
+    .seh_setframe %rbp, 0
+    .seh_endprologue
+    andq $-16, %rsp
+    subq $32, %rsp
+    call d9_ThrowFault
+    int3
+    .seh_endproc
+)");
+
+namespace {
 
 // Faults only (severity "error": C++ throws, debugger notices and
 // breakpoints pass), and only in the executable itself: a system library
@@ -44,7 +70,7 @@ LONG CALLBACK OnException(EXCEPTION_POINTERS* info)
     CONTEXT* context = info->ContextRecord;
     context->Rsp -= sizeof(DWORD64);
     *(DWORD64*)context->Rsp = context->Rip + 1;
-    context->Rip = (DWORD64)&ThrowFault;
+    context->Rip = (DWORD64)&d9_ThrowFaultAligned;
     return EXCEPTION_CONTINUE_EXECUTION;
 }
 
