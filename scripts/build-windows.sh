@@ -5,8 +5,8 @@
 # libpng comes from Debian's libpng1.6 source package (deb-src entries are
 # added by scripts/install-deps.sh windows), unpacked with its Debian patches
 # and built once with the same toolchain into build-win/deps/; zlib is Debian's
-# libz-mingw-w64-dev. flex and bison run on the host. Nothing is downloaded
-# from anywhere but Debian's archive.
+# libz-mingw-w64-dev, linked statically like the rest. flex and bison run on
+# the host. Nothing is downloaded from anywhere but Debian's archive.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
