@@ -1,5 +1,6 @@
 // Hooks for tests and headless runs of the platform layer. The message-box
-// hook comes with platform_base; the others with platform_gui.
+// hook comes with platform_base; the others with platform_gui. On Windows
+// only the message-box hook exists, in the tests' support library.
 #pragma once
 
 // Headless message boxes (in a program whose window side shows no windows, or
@@ -10,6 +11,7 @@
 typedef int (*plat_MessageBoxHook)(const char* text, const char* caption, unsigned type);
 void plat_SetMessageBoxHook(plat_MessageBoxHook hook);
 
+#ifndef _WIN32
 #include "w32/user32.h"
 
 // Back ends: switch to the headless one, or to X11 on the named display
@@ -38,3 +40,4 @@ COLORREF plat_WindowPixel(HWND hwnd, int x, int y);
 
 // What the folder picker answers: a folder, or null to cancel.
 void plat_SetBrowseFolderAnswer(const char* path);
+#endif

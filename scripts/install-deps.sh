@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a command of this project needs, skipping
-# what is already there. Usage: install-deps.sh [build|test|bench|fuzz|run|all]...
+# what is already there. Usage: install-deps.sh [build|test|bench|fuzz|run|windows|all]...
+# The windows set also enables Debian's source packages for the configured
+# suites: scripts/build-windows.sh builds libpng from its Debian source.
 set -euo pipefail
 
 build=(cmake ninja-build g++ flex bison pkg-config zlib1g-dev libpng-dev
@@ -11,6 +13,7 @@ fuzz=(clang libclang-rt-14-dev zip)
 # Without a display, run-demo.sh opens the program under Xvfb and takes a
 # screenshot of it.
 run=(xvfb xdotool x11-apps netpbm)
+windows=(g++-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 xvfb dpkg-dev)
 
 wanted=()
 for what in "${@:-build}"; do
@@ -20,10 +23,21 @@ for what in "${@:-build}"; do
     test)  wanted+=("${build[@]}" "${test[@]}") ;;
     bench) wanted+=("${build[@]}" "${bench[@]}") ;;
     fuzz)  wanted+=("${build[@]}" "${fuzz[@]}") ;;
-    all)   wanted+=("${build[@]}" "${test[@]}" "${bench[@]}" "${fuzz[@]}" "${run[@]}") ;;
+    windows) wanted+=("${build[@]}" "${windows[@]}") ;;
+    all)   wanted+=("${build[@]}" "${test[@]}" "${bench[@]}" "${fuzz[@]}" "${run[@]}" "${windows[@]}") ;;
     *) echo "install-deps: unknown set '$what'" >&2; exit 2 ;;
   esac
 done
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+refresh=false
+sources=/etc/apt/sources.list.d/debian.sources
+sources_src=/etc/apt/sources.list.d/debian-src.sources
+if [[ " ${wanted[*]} " == *" wine64 "* && -f "$sources" && ! -f "$sources_src" ]]; then
+  sed 's/^Types: deb$/Types: deb-src/' "$sources" | $sudo tee "$sources_src" >/dev/null
+  refresh=true
+fi
 
 missing=()
 for pkg in "${wanted[@]}"; do
@@ -31,10 +45,11 @@ for pkg in "${wanted[@]}"; do
     missing+=("$pkg")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  if $refresh; then $sudo apt-get update -qq; fi
+  exit 0
+fi
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
 echo "install-deps: installing ${missing[*]}" >&2
 $sudo apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -272,6 +272,19 @@ void Deallocate(void* ptr, int mode)
         free(ptr);
 }
 
+// The size the heap keeps for a fresh block, which the counters carry: the
+// run time's block-size query on Windows, the size asked for elsewhere.
+inline size_t HeapBlockSize(void* ptr, size_t asked)
+{
+#ifdef _WIN32
+    (void)asked;
+    return _msize(ptr);
+#else
+    (void)ptr;
+    return asked;
+#endif
+}
+
 // realloc for an object's memory: a fresh buffer takes the contents, and
 // the object's memory goes back through operator delete, so the two heaps
 // are never mixed.
@@ -353,6 +366,7 @@ D9_HOT void* Allocate(size_t size, int mode, const char* file, int line, const c
                 : mode == D9_MEM_OBJECT ? ::operator new(size, std::nothrow)
                                         : malloc(size ? size : 1);
     if (!ptr) OutOfMemory();
+    size = HeapBlockSize(ptr, size);
     // The common path carries no lock object, as it would never take it.
     if (IsProcessSingleThreaded())
         Record(ptr, size, mode, file, line, function);
@@ -439,6 +453,7 @@ void* D9_Realloc(void* ptr, size_t size, const char* file, int line, const char*
             // The old block stays allocated and registered.
             if (old.address) g_registry.Add(old.address, old.size, old.mode, old.file, old.line, old.function);
         } else {
+            size = HeapBlockSize(fresh, size);
             if (g_registry.Exists()) g_registry.Add(fresh, size, D9_MEM_BUFFER, file, line, function);
             Count(old.mode, -(int64_t)old.size);
             Count(D9_MEM_BUFFER, (int64_t)size);

@@ -1,6 +1,7 @@
 #include <cstdint>
 
 #include "Engine/Common/D9Log.h"
+#include "Engine/Common/D9Translator.h"
 #include "Platform/w32.h"
 
 namespace {
@@ -31,8 +32,6 @@ const d9ExceptionName g_exceptionNames[] = {
     {EXCEPTION_STACK_OVERFLOW, "EXCEPTION_STACK_OVERFLOW"},
 };
 
-_se_translator_function g_previous = nullptr;
-
 const char* ExceptionName(DWORD code)
 {
     for (const d9ExceptionName& e : g_exceptionNames)
@@ -40,9 +39,11 @@ const char* ExceptionName(DWORD code)
     return nullptr;
 }
 
+} // namespace
+
 // Addresses are printed whole; on 64-bit they are wider than the 32-bit
 // fields the texts were first written for.
-void Translator(unsigned int code, EXCEPTION_POINTERS* info)
+void D9_TranslateException(unsigned int code, EXCEPTION_POINTERS* info)
 {
     D9_Log(D9_LOG_SYS, "TRANSLATOR:\n");
     D9_LogCapture(1);
@@ -60,17 +61,4 @@ void Translator(unsigned int code, EXCEPTION_POINTERS* info)
     }
     D9_Log(D9_LOG_SYS, "\n");
     throw d9Exception();
-}
-
-} // namespace
-
-void D9_TranslatorInstall()
-{
-    g_previous = _set_se_translator(Translator);
-}
-
-void D9_TranslatorRestore()
-{
-    _set_se_translator(g_previous);
-    g_previous = nullptr;
 }

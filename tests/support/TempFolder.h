@@ -9,16 +9,24 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
 class TempFolder {
 public:
+    // A fresh name per try: tests run in parallel processes, and only the
+    // process that creates a folder owns it.
     TempFolder()
     {
-        std::string pattern = (std::filesystem::path(testing::TempDir()) / "d9test-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot create a temporary folder from " << pattern;
-        m_path = std::filesystem::canonical(pattern).string();
+        std::filesystem::path base = testing::TempDir();
+        std::random_device random;
+        std::error_code error;
+        for (int attempt = 0; attempt < 100 && m_path.empty(); attempt++) {
+            std::filesystem::path folder = base / ("d9test-" + std::to_string(random()));
+            if (std::filesystem::create_directory(folder, error)) m_path = std::filesystem::canonical(folder).string();
+        }
+        if (m_path.empty()) ADD_FAILURE() << "cannot create a temporary folder in " << base;
     }
     ~TempFolder()
     {

@@ -4,7 +4,7 @@
 // anew beside its place and then renamed into it, so that a link or a hard
 // link already there is replaced, never written through, and a member that
 // fails leaves nothing behind. The system calls live in one file per system
-// (pak_output_posix.cpp).
+// (pak_output_posix.cpp, pak_output_win32.cpp).
 #pragma once
 
 #include <cstddef>
@@ -35,6 +35,16 @@ public:
     void Abort();
 
 private:
+#ifdef _WIN32
+    // Makes the folders of the first count parts, one below the other, into
+    // m_folder (its path, ending in '\\'): false when a place is a link or
+    // not a folder.
+    bool OpenFolders(const std::vector<std::string>& parts, size_t count);
+
+    std::string m_root;     // the root's path, ending in '\\'
+    std::string m_folder;   // the folder of the file started
+    void* m_file = nullptr; // the file started, null when none
+#else
     // Opens the folders of the first count parts, one below the other:
     // the innermost's handle, or -1.
     int OpenFolders(const std::vector<std::string>& parts, size_t count);
@@ -42,6 +52,7 @@ private:
     int m_root = -1;
     int m_folder = -1; // the folder of the file started
     int m_file = -1;
+#endif
     std::string m_name; // the file's name in its folder
     std::string m_temp; // the name it is written under until Commit
 };
