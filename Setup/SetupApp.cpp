@@ -9,25 +9,6 @@
 
 #include <cstring>
 
-namespace {
-
-// Calls the script's main with the command line as a string value: the text
-// is never compiled, whatever it holds. Errors, a missing main among them, go
-// to the machine's error handler.
-void RunMain(gsVM* vm, const char* cmdline)
-{
-    int f = vm->m_env->FindFn("main");
-    if (f < 0) {
-        vm->Error(gsErr::UNKNOWNFUNC, -1, 0, "main");
-        return;
-    }
-    gs_pushstr(vm, cmdline ? cmdline : "");
-    gs_runfn(vm, f, 1);
-    gso_del(&vm->m_s[--vm->m_sp]);
-}
-
-} // namespace
-
 cSetupApp::cSetupApp()
 {
     strcpy(m_name, SETUP_NAME);
@@ -44,7 +25,7 @@ int cSetupApp::Init(HINSTANCE instance, HINSTANCE previnstance, LPSTR cmdline, i
         int ok = WUIScriptLoad("setup.gs");
         D9_ASSERT_IN(ok, "cSetupApp::Init");
         RegisterFunc();
-        RunMain(WUIScriptVM(), cmdline);
+        gs_runmain(WUIScriptVM(), cmdline);
         return cWnd::m_hwndcount > 0 ? 1 : 0;
     });
 }

@@ -176,6 +176,19 @@ int gs_runfn(gsVM* vm, int f, int n)
     });
 }
 
+int gs_runmain(gsVM* vm, const char* arg)
+{
+    int f = vm->m_env->FindFn("main");
+    if (f < 0) {
+        vm->Error(gsErr::UNKNOWNFUNC, -1, 0, "main");
+        return gsErr::UNKNOWNFUNC;
+    }
+    gs_pushstr(vm, arg ? arg : "");
+    int r = gs_runfn(vm, f, 1);
+    gso_del(&vm->m_s[--vm->m_sp]);
+    return r;
+}
+
 int gs_regfn(gsVM* vm, const char* name, gsNativeFn fn)
 {
     return D9_Guard("gs_regfn", [&] {

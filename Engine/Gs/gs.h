@@ -39,6 +39,11 @@ int gs_dostring(gsVM* vm, const char* text);
 // Calls function f with the n values on top of the stack as arguments; one
 // value (the result, or NUL after a failure) is left in their place.
 int gs_runfn(gsVM* vm, int f, int n);
+// Calls the script's main with arg (null counts as "") as its one string
+// argument: the text is handed over as a value and never compiled, whatever
+// it holds. The result is dropped. UNKNOWNFUNC, reported through the error
+// handler, when there is no main; otherwise gs_runfn's status.
+int gs_runmain(gsVM* vm, const char* arg);
 
 // A native function or an integer global; an existing one of the same name is
 // replaced in its slot. Returns the index, or -1.

@@ -46,15 +46,7 @@ int RunMain(gsVM* vm, const char* path, const char* arg)
 {
     int r = gs_compilefile(vm, path);
     if (r) return r;
-    int f = vm->m_env->FindFn("main");
-    if (f < 0) {
-        vm->Error(gsErr::UNKNOWNFUNC, -1, 0, "main");
-        return gsErr::UNKNOWNFUNC;
-    }
-    gs_pushstr(vm, arg);
-    r = gs_runfn(vm, f, 1);
-    gso_del(&vm->m_s[--vm->m_sp]);
-    return r;
+    return gs_runmain(vm, arg);
 }
 
 int Run(int argc, char** argv)

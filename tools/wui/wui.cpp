@@ -46,19 +46,6 @@ public:
     int Update() override { return cWnd::m_hwndcount > 0; }
 };
 
-int RunMain(gsVM* vm, const char* arg)
-{
-    int f = vm->m_env->FindFn("main");
-    if (f < 0) {
-        vm->Error(gsErr::UNKNOWNFUNC, -1, 0, "main");
-        return gsErr::UNKNOWNFUNC;
-    }
-    gs_pushstr(vm, arg);
-    int r = gs_runfn(vm, f, 1);
-    gso_del(&vm->m_s[--vm->m_sp]);
-    return r;
-}
-
 int Run(const char* script, const char* arg)
 {
     cWuiRunner app;
@@ -71,7 +58,7 @@ int Run(const char* script, const char* arg)
             fprintf(stderr, "wui: cannot load the script %s\n", script);
             r = 2;
         } else {
-            r = RunMain(vm, arg);
+            r = gs_runmain(vm, arg);
             // A top-level dialog closing quits the loop; others may be open.
             while (cWnd::m_hwndcount > 0) app.Run();
         }
