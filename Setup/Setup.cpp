@@ -93,9 +93,6 @@ int main()
         printf("Tumblekit %s %s\n", SETUP_NAME, SETUP_VERSION);
         return 0;
     }
-    // The platform layer has one module, the program, and takes any non-null
-    // handle for it.
-    static char module;
-    return WinMain(reinterpret_cast<HINSTANCE>(&module), nullptr, const_cast<LPSTR>(args), SW_SHOW);
+    return WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(args), SW_SHOW);
 }
 #endif

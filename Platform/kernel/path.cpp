@@ -64,9 +64,15 @@ DWORD GetFullPathNameA(LPCSTR name, DWORD size, LPSTR out, LPSTR* filepart)
     return DWORD(full.size());
 }
 
+HMODULE GetModuleHandleA(LPCSTR name)
+{
+    static char program;
+    return name ? nullptr : reinterpret_cast<HMODULE>(&program);
+}
+
 DWORD GetModuleFileNameA(HMODULE module, LPSTR out, DWORD size)
 {
-    if (module || !out || size == 0) return 0;
+    if ((module && module != GetModuleHandleA(nullptr)) || !out || size == 0) return 0;
     std::vector<char> buffer(256);
     ssize_t length;
     for (;;) {

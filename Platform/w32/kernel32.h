@@ -21,6 +21,9 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
 // relative name is joined to the current folder.
 DWORD GetFullPathNameA(LPCSTR name, DWORD size, LPSTR out, LPSTR* filepart);
 DWORD GetModuleFileNameA(HMODULE module, LPSTR out, DWORD size);
+// The program is the only module: its handle for a null name, null for any
+// other name.
+HMODULE GetModuleHandleA(LPCSTR name);
 
 // Time: milliseconds from a monotonic clock, wrapping at 2^32.
 DWORD GetTickCount();

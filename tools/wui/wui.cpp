@@ -18,7 +18,6 @@
 #include "Setup/Wui/WUIApp.h"
 #include "Setup/Wui/WUIScript.h"
 #include "Setup/Wui/Wnd.h"
-#include "tools/wui/wui_instance.h"
 
 namespace {
 
@@ -50,7 +49,7 @@ int Run(const char* script, const char* arg)
 {
     cWuiRunner app;
     int r = 0;
-    if (app.Init(WuiInstance(), nullptr, GetCommandLineA(), SW_SHOW)) {
+    if (app.Init(GetModuleHandleA(nullptr), nullptr, GetCommandLineA(), SW_SHOW)) {
         gsVM* vm = WUIScriptVM();
         vm->m_debug = GS_DEBUG_DESC;
         vm->m_errhandler = ReportError;

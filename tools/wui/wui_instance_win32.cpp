@@ -1,6 +1,0 @@
-#include "tools/wui/wui_instance.h"
-
-HINSTANCE WuiInstance()
-{
-    return GetModuleHandleA(nullptr);
-}
