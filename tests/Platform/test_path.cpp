@@ -123,6 +123,13 @@ TEST(ModuleFileName, OnlyTheExecutableItself)
 {
     char out[64];
     EXPECT_EQ(GetModuleFileNameA(reinterpret_cast<HMODULE>(out), out, sizeof out), 0u);
+    EXPECT_EQ(GetModuleHandleA("other.dll"), nullptr);
+    HMODULE program = GetModuleHandleA(nullptr);
+    ASSERT_NE(program, nullptr);
+    char byHandle[4096], byNull[4096];
+    ASSERT_GT(GetModuleFileNameA(program, byHandle, sizeof byHandle), 0u);
+    GetModuleFileNameA(nullptr, byNull, sizeof byNull);
+    EXPECT_STREQ(byHandle, byNull);
 }
 
 struct NativePathCase {
