@@ -11,8 +11,9 @@
 
 namespace {
 
-// The path of a special folder (CSIDL_DESKTOP, CSIDL_PROGRAMS); false when
-// the system does not know it.
+// The path of a special folder (CSIDL_DESKTOP, CSIDL_PROGRAMS, either with
+// CSIDL_FLAG_CREATE to make it when missing); false when the system does not
+// know it.
 bool SpecialFolder(int csidl, char (&path)[MAX_PATH])
 {
     PIDLIST_ABSOLUTE list = nullptr;
@@ -116,14 +117,15 @@ int DelExe()
 } // namespace
 
 // Location 0 is the desktop, anything else the Start menu's Programs folder.
-// Only the last level of the subfolder is created.
+// The folder itself is made when missing (a fresh Linux account may have no
+// applications menu folder yet); of the subfolder only the last level is.
 int gsAppAddLinks(gsVM* vm)
 {
     return D9_Guard("gsAppAddLinks", [&] {
         int created = 0;
         char path[MAX_PATH];
         if (gs_args(vm, {GS_INT, GS_STR, GS_STR, GS_STR, GS_STR, GS_STR, GS_STR}) &&
-            SpecialFolder(gs_toint(vm, 0) == 0 ? CSIDL_DESKTOP : CSIDL_PROGRAMS, path)) {
+            SpecialFolder((gs_toint(vm, 0) == 0 ? CSIDL_DESKTOP : CSIDL_PROGRAMS) | CSIDL_FLAG_CREATE, path)) {
             const char* subfolder = SetupArgText(vm, 1);
             bool fits = !*subfolder || AppendPart(path, subfolder);
             if (fits && *subfolder) CreateDirectoryA(path, nullptr);

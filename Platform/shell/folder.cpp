@@ -135,7 +135,7 @@ HRESULT SHGetSpecialFolderLocation(HWND, int csidl, PIDLIST_ABSOLUTE* list)
 {
     if (!list) return E_INVALIDARG;
     *list = nullptr;
-    std::string folder = Resolve(csidl, false);
+    std::string folder = Resolve(csidl, (csidl & CSIDL_FLAG_CREATE) != 0);
     if (folder.empty()) return E_FAIL;
     *list = ListOf(folder);
     return *list ? S_OK : E_OUTOFMEMORY;

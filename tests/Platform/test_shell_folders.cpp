@@ -72,6 +72,11 @@ TEST_F(ShellFolders, ItemListsCarryThePath)
     EXPECT_FALSE(SHGetPathFromIDListA(nullptr, path));
     EXPECT_NE(SHGetSpecialFolderLocation(nullptr, CSIDL_PROGRAMS, &list), S_OK);
     EXPECT_EQ(list, nullptr);
+    EXPECT_FALSE(m_home.Exists(".local/share/applications"));
+    ASSERT_EQ(SHGetSpecialFolderLocation(nullptr, CSIDL_PROGRAMS | CSIDL_FLAG_CREATE, &list), S_OK);
+    ASSERT_TRUE(SHGetPathFromIDListA(list, path));
+    EXPECT_EQ(std::string(path), m_home.Path(".local/share/applications"));
+    CoTaskMemFree(list);
 }
 
 TEST_F(ShellFolders, FolderPickerAnswersWhatTheTestSet)

@@ -264,9 +264,20 @@ TEST_F(SetupFunctions, LinkFailures)
     for (const auto& c : cases) EXPECT_EQ(EvalInt(c.call), 0) << c.what;
     EXPECT_FALSE(m_folder.Exists("home/.local/share/applications/A"));
     std::filesystem::remove_all(m_folder.Path("home/.local/share/applications"));
-    EXPECT_EQ(EvalInt(R"(AppAddLink(1, "", "x.lnk", "", "/bin/true", "", ""))"), 0) << "no menu folder";
     EXPECT_EQ(EvalInt(R"(AppDel(2, "x.lnk", 0))"), 0) << "no menu folder";
+    EXPECT_FALSE(m_folder.Exists("home/.local/share/applications")) << "deleting makes no folder";
     EXPECT_EQ(m_log->Text(), "") << "nothing was deleted";
+}
+
+// A fresh account may have neither folder yet: adding a link makes the one it
+// goes into, as any program writing into the user's data folders does.
+TEST_F(SetupFunctions, AddingALinkMakesAMissingDesktopOrMenuFolder)
+{
+    std::filesystem::remove_all(m_folder.Path("home"));
+    EXPECT_EQ(EvalInt(R"(AppAddLink(1, "Vorbo", "x.lnk", "", "/bin/true", "", ""))"), 1);
+    EXPECT_TRUE(m_folder.Exists("home/.local/share/applications/Vorbo/x.lnk"));
+    EXPECT_EQ(EvalInt(R"(AppAddLink(0, "", "x.lnk", "", "/bin/true", "", ""))"), 1);
+    EXPECT_TRUE(m_folder.Exists("home/Desktop/x.lnk"));
 }
 
 TEST_F(SetupFunctions, GameInfoReadsTheFirstOccurrenceOfItsKey)
