@@ -1,6 +1,7 @@
 // Private profiles (INI files) with the Windows rules: a file is read whole
 // into lines, every call works on those lines, and a write that changes
-// anything replaces the whole file at once.
+// anything replaces the whole file at once. The lines of the file read last
+// are kept for the reads that follow while the file stays unchanged.
 #include "w32/kernel32.h"
 
 #include "kernel/fs_path.h"
@@ -15,6 +16,9 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -121,9 +125,35 @@ void ParseLine(IniLine& line)
 
 enum class LoadResult { Loaded, Missing, Failed };
 
+// What tells one state of a file from another without reading it: which file
+// the name leads to, its size, and when its content and its inode last
+// changed, to the nanosecond.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    explicit FileStamp(const struct stat& st)
+        : device(st.st_dev), inode(st.st_ino), size(st.st_size), modified(st.st_mtim), changed(st.st_ctim)
+    {}
+    FileStamp() = default;
+
+    bool operator==(const FileStamp& o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size && Same(modified, o.modified) &&
+               Same(changed, o.changed);
+    }
+
+private:
+    static bool Same(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+};
+
 class IniText {
 public:
-    LoadResult Load(const std::string& path);
+    // The stamp is taken from the open file before its content is read.
+    LoadResult Load(const std::string& path, FileStamp* stamp = nullptr);
     std::string Text() const;
 
     std::vector<IniSection> Sections() const;
@@ -135,11 +165,17 @@ public:
     std::vector<IniLine> m_lines;
 };
 
-LoadResult IniText::Load(const std::string& path)
+LoadResult IniText::Load(const std::string& path, FileStamp* stamp)
 {
     if (path.empty()) return LoadResult::Missing;
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return (errno == ENOENT || errno == ENOTDIR) ? LoadResult::Missing : LoadResult::Failed;
+    struct stat st;
+    if (stamp && fstat(fd, &st) != 0) {
+        close(fd);
+        return LoadResult::Failed;
+    }
+    if (stamp) *stamp = FileStamp(st);
     std::string data;
     char buffer[16384];
     for (;;) {
@@ -216,6 +252,60 @@ size_t IniText::FindKey(const IniSection& section, std::string_view name) const
     }
     return kNone;
 }
+
+// The lines of the profile file read last, reused while a look at the file
+// finds the same stamp. A change the stamp cannot show is one that keeps the
+// size and lands within the same tick of the file system's clock as the read
+// before it; so the lines of a file changed less than kSettled before they
+// were read are not kept, as a change after the read could carry the same
+// times. Writes through WritePrivateProfileStringA drop the lines.
+class ProfileCache {
+public:
+    // The file's lines, read afresh unless kept; null when the file is
+    // missing or cannot be read.
+    std::shared_ptr<const IniText> Read(const std::string& path)
+    {
+        struct stat st;
+        if (path.empty() || stat(path.c_str(), &st) != 0) return nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_lines && m_path == path && m_stamp == FileStamp(st)) return m_lines;
+        }
+        auto ini = std::make_shared<IniText>();
+        FileStamp stamp;
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        if (ini->Load(path, &stamp) != LoadResult::Loaded) return nullptr;
+        if (Settled(stamp.modified, now)) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_path = path;
+            m_stamp = stamp;
+            m_lines = ini;
+        }
+        return ini;
+    }
+
+    void Drop()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lines.reset();
+        m_path.clear();
+    }
+
+private:
+    // Longer than the coarsest timestamps of the usual file systems (FAT
+    // keeps two seconds).
+    static constexpr time_t kSettled = 3;
+
+    static bool Settled(const timespec& when, const timespec& now) { return when.tv_sec + kSettled < now.tv_sec; }
+
+    std::mutex m_mutex;
+    std::string m_path;
+    FileStamp m_stamp;
+    std::shared_ptr<const IniText> m_lines;
+};
+
+ProfileCache g_profiles;
 
 // Copies a string cut to the buffer; gives the characters copied.
 DWORD CopyValue(std::string_view value, LPSTR out, DWORD size)
@@ -450,8 +540,10 @@ bool ApplyWrite(IniText& ini, std::string_view section, LPCSTR key, LPCSTR value
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR out, DWORD size, LPCSTR file)
 {
     if (!out || size == 0) return 0;
-    IniText ini;
-    bool loaded = file && ini.Load(plat_NativePath(file, true)) == LoadResult::Loaded;
+    std::shared_ptr<const IniText> read = file ? g_profiles.Read(plat_NativePath(file, true)) : nullptr;
+    bool loaded = read != nullptr;
+    static const IniText kEmpty;
+    const IniText& ini = loaded ? *read : kEmpty;
     std::vector<IniSection> sections = ini.Sections();
 
     if (!section) {
@@ -489,5 +581,7 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
     if (!ApplyWrite(ini, Trim(section), key, value)) return TRUE;
     std::string text = ini.Text();
     if (text.size() > kProfileMax) return FALSE;
-    return ReplaceFile(path, text) ? TRUE : FALSE;
+    bool replaced = ReplaceFile(path, text);
+    g_profiles.Drop();
+    return replaced ? TRUE : FALSE;
 }
