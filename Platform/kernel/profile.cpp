@@ -398,7 +398,11 @@ void RemoveStaleTemps(const std::string& folder, const std::string& base)
 
 // Writes data to a new file in path's folder, flushes it to disk, then renames
 // it over path, so that path holds either the old or the new content whatever
-// happens. The temporary file is removed on failure; those that killed
+// happens: the flush before the rename keeps a crash from leaving an empty or
+// partial file under the name. The folder is not flushed after the rename, so
+// a crash soon after a write may bring back the content before it, never a
+// damaged one; flushing the folder too would make each write wait for the
+// disk twice. The temporary file is removed on failure; those that killed
 // writers left are removed first.
 bool ReplaceFile(const std::string& path, const std::string& data)
 {
@@ -435,12 +439,6 @@ bool ReplaceFile(const std::string& path, const std::string& data)
     if (!ok) {
         unlink(temp.c_str());
         return false;
-    }
-    // The rename itself reaches the disk with the folder's entries.
-    int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
     }
     return true;
 }
