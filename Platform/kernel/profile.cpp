@@ -152,8 +152,8 @@ private:
 
 class IniText {
 public:
-    // The stamp is taken from the open file before its content is read.
-    LoadResult Load(const std::string& path, FileStamp* stamp = nullptr);
+    // Reads the open file and closes it.
+    LoadResult Load(int fd);
     std::string Text() const;
 
     std::vector<IniSection> Sections() const;
@@ -165,17 +165,8 @@ public:
     std::vector<IniLine> m_lines;
 };
 
-LoadResult IniText::Load(const std::string& path, FileStamp* stamp)
+LoadResult IniText::Load(int fd)
 {
-    if (path.empty()) return LoadResult::Missing;
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return (errno == ENOENT || errno == ENOTDIR) ? LoadResult::Missing : LoadResult::Failed;
-    struct stat st;
-    if (stamp && fstat(fd, &st) != 0) {
-        close(fd);
-        return LoadResult::Failed;
-    }
-    if (stamp) *stamp = FileStamp(st);
     std::string data;
     char buffer[16384];
     for (;;) {
@@ -253,29 +244,44 @@ size_t IniText::FindKey(const IniSection& section, std::string_view name) const
     return kNone;
 }
 
-// The lines of the profile file read last, reused while a look at the file
-// finds the same stamp. A change the stamp cannot show is one that keeps the
-// size and lands within the same tick of the file system's clock as the read
-// before it; so the lines of a file changed less than kSettled before they
-// were read are not kept, as a change after the read could carry the same
-// times. Writes through WritePrivateProfileStringA drop the lines.
+// The lines of the profile file read last, reused while the open file shows
+// the same stamp; the file is opened each time, which is also what makes a
+// network file system look again. A change the stamp cannot show keeps the
+// size and lands within the same tick of the file system's clock as the
+// change before it; so the lines of a file changed shortly before they were
+// read are not kept, as a change after the read could carry the same times.
+// Writes through WritePrivateProfileStringA drop the lines.
 class ProfileCache {
 public:
-    // The file's lines, read afresh unless kept; null when the file is
-    // missing or cannot be read.
-    std::shared_ptr<const IniText> Read(const std::string& path)
+    // The file's lines, read afresh unless kept; null unless result is Loaded.
+    std::shared_ptr<const IniText> Read(const std::string& path, LoadResult& result)
     {
+        result = LoadResult::Missing;
+        if (path.empty()) return nullptr;
+        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            if (errno != ENOENT && errno != ENOTDIR) result = LoadResult::Failed;
+            return nullptr;
+        }
         struct stat st;
-        if (path.empty() || stat(path.c_str(), &st) != 0) return nullptr;
+        timespec now{};
+        if (fstat(fd, &st) != 0 || clock_gettime(CLOCK_REALTIME, &now) != 0) {
+            close(fd);
+            result = LoadResult::Failed;
+            return nullptr;
+        }
+        FileStamp stamp(st);
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            if (m_lines && m_path == path && m_stamp == FileStamp(st)) return m_lines;
+            if (m_lines && m_path == path && m_stamp == stamp) {
+                close(fd);
+                result = LoadResult::Loaded;
+                return m_lines;
+            }
         }
         auto ini = std::make_shared<IniText>();
-        FileStamp stamp;
-        timespec now{};
-        clock_gettime(CLOCK_REALTIME, &now);
-        if (ini->Load(path, &stamp) != LoadResult::Loaded) return nullptr;
+        result = ini->Load(fd);
+        if (result != LoadResult::Loaded) return nullptr;
         if (Settled(stamp.modified, now)) {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_path = path;
@@ -293,11 +299,18 @@ public:
     }
 
 private:
-    // Longer than the coarsest timestamps of the usual file systems (FAT
-    // keeps two seconds).
-    static constexpr time_t kSettled = 3;
-
-    static bool Settled(const timespec& when, const timespec& now) { return when.tv_sec + kSettled < now.tv_sec; }
+    // Whether a file last changed at when has since passed a tick of its file
+    // system's clock. Times with a fraction of a second come from a file
+    // system that keeps them finely, ticking with the kernel's clock (10 ms
+    // at the coarsest); whole seconds may come from one that keeps seconds
+    // or, like FAT, two.
+    static bool Settled(const timespec& when, const timespec& now)
+    {
+        int64_t age = (int64_t)(now.tv_sec - when.tv_sec) * 1000000000 + (now.tv_nsec - when.tv_nsec);
+        return age > (when.tv_nsec != 0 ? kFineTick : kCoarseTick);
+    }
+    static constexpr int64_t kFineTick = 100000000;    // 100 ms, in ns
+    static constexpr int64_t kCoarseTick = 3000000000; // 3 s, in ns
 
     std::mutex m_mutex;
     std::string m_path;
@@ -538,7 +551,8 @@ bool ApplyWrite(IniText& ini, std::string_view section, LPCSTR key, LPCSTR value
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR out, DWORD size, LPCSTR file)
 {
     if (!out || size == 0) return 0;
-    std::shared_ptr<const IniText> read = file ? g_profiles.Read(plat_NativePath(file, true)) : nullptr;
+    LoadResult result = LoadResult::Missing;
+    std::shared_ptr<const IniText> read = file ? g_profiles.Read(plat_NativePath(file, true), result) : nullptr;
     bool loaded = read != nullptr;
     static const IniText kEmpty;
     const IniText& ini = loaded ? *read : kEmpty;
@@ -574,8 +588,11 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
     if (!section || !file || !ReadsBack(section, key, value)) return FALSE;
     std::string path = plat_NativePath(file, false);
     if (path.empty()) return FALSE;
+    LoadResult result;
+    std::shared_ptr<const IniText> read = g_profiles.Read(path, result);
+    if (result == LoadResult::Failed) return FALSE;
     IniText ini;
-    if (ini.Load(path) == LoadResult::Failed) return FALSE;
+    if (read) ini = *read;
     if (!ApplyWrite(ini, Trim(section), key, value)) return TRUE;
     std::string text = ini.Text();
     if (text.size() > kProfileMax) return FALSE;
