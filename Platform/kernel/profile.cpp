@@ -152,8 +152,8 @@ private:
 
 class IniText {
 public:
-    // Reads the open file and closes it.
-    LoadResult Load(int fd);
+    // Reads the open file and closes it; bytes is how many it read.
+    LoadResult Load(int fd, size_t& bytes);
     std::string Text() const;
 
     std::vector<IniSection> Sections() const;
@@ -165,7 +165,7 @@ public:
     std::vector<IniLine> m_lines;
 };
 
-LoadResult IniText::Load(int fd)
+LoadResult IniText::Load(int fd, size_t& bytes)
 {
     std::string data;
     char buffer[16384];
@@ -184,6 +184,7 @@ LoadResult IniText::Load(int fd)
         }
     }
     close(fd);
+    bytes = data.size();
 
     m_lines.clear();
     size_t start = 0;
@@ -280,9 +281,12 @@ public:
             }
         }
         auto ini = std::make_shared<IniText>();
-        result = ini->Load(fd);
+        size_t bytes = 0;
+        result = ini->Load(fd, bytes);
         if (result != LoadResult::Loaded) return nullptr;
-        if (Settled(stamp.modified, now)) {
+        // Only a plain file whose size is what it holds changes its stamp
+        // with its content; not so a device, or the kernel's files in /proc.
+        if (S_ISREG(st.st_mode) && (off_t)bytes == st.st_size && Settled(stamp.modified, now)) {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_path = path;
             m_stamp = stamp;
