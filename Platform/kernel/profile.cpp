@@ -1,6 +1,7 @@
 // Private profiles (INI files) with the Windows rules: a file is read whole
 // into lines, every call works on those lines, and a write that changes
-// anything replaces the whole file at once.
+// anything replaces the whole file at once. The lines of the file read last
+// are kept for the reads that follow while the file stays unchanged.
 #include "w32/kernel32.h"
 
 #include "kernel/fs_path.h"
@@ -15,6 +16,9 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -121,9 +125,35 @@ void ParseLine(IniLine& line)
 
 enum class LoadResult { Loaded, Missing, Failed };
 
+// What tells one state of a file from another without reading it: which file
+// the name leads to, its size, and when its content and its inode last
+// changed, to the nanosecond.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    explicit FileStamp(const struct stat& st)
+        : device(st.st_dev), inode(st.st_ino), size(st.st_size), modified(st.st_mtim), changed(st.st_ctim)
+    {}
+    FileStamp() = default;
+
+    bool operator==(const FileStamp& o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size && Same(modified, o.modified) &&
+               Same(changed, o.changed);
+    }
+
+private:
+    static bool Same(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+};
+
 class IniText {
 public:
-    LoadResult Load(const std::string& path);
+    // Reads the open file and closes it; bytes is how many it read.
+    LoadResult Load(int fd, size_t& bytes);
     std::string Text() const;
 
     std::vector<IniSection> Sections() const;
@@ -135,11 +165,8 @@ public:
     std::vector<IniLine> m_lines;
 };
 
-LoadResult IniText::Load(const std::string& path)
+LoadResult IniText::Load(int fd, size_t& bytes)
 {
-    if (path.empty()) return LoadResult::Missing;
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return (errno == ENOENT || errno == ENOTDIR) ? LoadResult::Missing : LoadResult::Failed;
     std::string data;
     char buffer[16384];
     for (;;) {
@@ -157,6 +184,7 @@ LoadResult IniText::Load(const std::string& path)
         }
     }
     close(fd);
+    bytes = data.size();
 
     m_lines.clear();
     size_t start = 0;
@@ -216,6 +244,85 @@ size_t IniText::FindKey(const IniSection& section, std::string_view name) const
     }
     return kNone;
 }
+
+// The lines of the profile file read last, reused while the open file shows
+// the same stamp; the file is opened each time, which is also what makes a
+// network file system look again. A change the stamp cannot show keeps the
+// size and lands within the same tick of the file system's clock as the
+// change before it; so the lines of a file changed shortly before they were
+// read are not kept, as a change after the read could carry the same times.
+// Writes through WritePrivateProfileStringA drop the lines.
+class ProfileCache {
+public:
+    // The file's lines, read afresh unless kept; null unless result is Loaded.
+    std::shared_ptr<const IniText> Read(const std::string& path, LoadResult& result)
+    {
+        result = LoadResult::Missing;
+        if (path.empty()) return nullptr;
+        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            if (errno != ENOENT && errno != ENOTDIR) result = LoadResult::Failed;
+            return nullptr;
+        }
+        struct stat st;
+        timespec now{};
+        if (fstat(fd, &st) != 0 || clock_gettime(CLOCK_REALTIME, &now) != 0) {
+            close(fd);
+            result = LoadResult::Failed;
+            return nullptr;
+        }
+        FileStamp stamp(st);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_lines && m_path == path && m_stamp == stamp) {
+                close(fd);
+                result = LoadResult::Loaded;
+                return m_lines;
+            }
+        }
+        auto ini = std::make_shared<IniText>();
+        size_t bytes = 0;
+        result = ini->Load(fd, bytes);
+        if (result != LoadResult::Loaded) return nullptr;
+        // Only a plain file whose size is what it holds changes its stamp
+        // with its content; not so a device, or the kernel's files in /proc.
+        if (S_ISREG(st.st_mode) && (off_t)bytes == st.st_size && Settled(stamp.modified, now)) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_path = path;
+            m_stamp = stamp;
+            m_lines = ini;
+        }
+        return ini;
+    }
+
+    void Drop()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lines.reset();
+        m_path.clear();
+    }
+
+private:
+    // Whether a file last changed at when has since passed a tick of its file
+    // system's clock. Times with a fraction of a second come from a file
+    // system that keeps them finely, ticking with the kernel's clock (10 ms
+    // at the coarsest); whole seconds may come from one that keeps seconds
+    // or, like FAT, two.
+    static bool Settled(const timespec& when, const timespec& now)
+    {
+        int64_t age = (int64_t)(now.tv_sec - when.tv_sec) * 1000000000 + (now.tv_nsec - when.tv_nsec);
+        return age > (when.tv_nsec != 0 ? kFineTick : kCoarseTick);
+    }
+    static constexpr int64_t kFineTick = 100000000;    // 100 ms, in ns
+    static constexpr int64_t kCoarseTick = 3000000000; // 3 s, in ns
+
+    std::mutex m_mutex;
+    std::string m_path;
+    FileStamp m_stamp;
+    std::shared_ptr<const IniText> m_lines;
+};
+
+ProfileCache g_profiles;
 
 // Copies a string cut to the buffer; gives the characters copied.
 DWORD CopyValue(std::string_view value, LPSTR out, DWORD size)
@@ -308,7 +415,11 @@ void RemoveStaleTemps(const std::string& folder, const std::string& base)
 
 // Writes data to a new file in path's folder, flushes it to disk, then renames
 // it over path, so that path holds either the old or the new content whatever
-// happens. The temporary file is removed on failure; those that killed
+// happens: the flush before the rename keeps a crash from leaving an empty or
+// partial file under the name. The folder is not flushed after the rename, so
+// a crash soon after a write may bring back the content before it, never a
+// damaged one; flushing the folder too would make each write wait for the
+// disk twice. The temporary file is removed on failure; those that killed
 // writers left are removed first.
 bool ReplaceFile(const std::string& path, const std::string& data)
 {
@@ -345,12 +456,6 @@ bool ReplaceFile(const std::string& path, const std::string& data)
     if (!ok) {
         unlink(temp.c_str());
         return false;
-    }
-    // The rename itself reaches the disk with the folder's entries.
-    int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
     }
     return true;
 }
@@ -450,8 +555,11 @@ bool ApplyWrite(IniText& ini, std::string_view section, LPCSTR key, LPCSTR value
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR out, DWORD size, LPCSTR file)
 {
     if (!out || size == 0) return 0;
-    IniText ini;
-    bool loaded = file && ini.Load(plat_NativePath(file, true)) == LoadResult::Loaded;
+    LoadResult result = LoadResult::Missing;
+    std::shared_ptr<const IniText> read = file ? g_profiles.Read(plat_NativePath(file, true), result) : nullptr;
+    bool loaded = read != nullptr;
+    static const IniText kEmpty;
+    const IniText& ini = loaded ? *read : kEmpty;
     std::vector<IniSection> sections = ini.Sections();
 
     if (!section) {
@@ -484,10 +592,15 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
     if (!section || !file || !ReadsBack(section, key, value)) return FALSE;
     std::string path = plat_NativePath(file, false);
     if (path.empty()) return FALSE;
+    LoadResult result;
+    std::shared_ptr<const IniText> read = g_profiles.Read(path, result);
+    if (result == LoadResult::Failed) return FALSE;
     IniText ini;
-    if (ini.Load(path) == LoadResult::Failed) return FALSE;
+    if (read) ini = *read;
     if (!ApplyWrite(ini, Trim(section), key, value)) return TRUE;
     std::string text = ini.Text();
     if (text.size() > kProfileMax) return FALSE;
-    return ReplaceFile(path, text) ? TRUE : FALSE;
+    bool replaced = ReplaceFile(path, text);
+    g_profiles.Drop();
+    return replaced ? TRUE : FALSE;
 }

@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -430,6 +432,47 @@ TEST_F(ProfileTest, FilesTooLargeOrEndlessAreNotRead)
     m_folder.Write("t.ini", head);
     EXPECT_EQ(WritePrivateProfileStringA("A", "big", std::string(16 << 20, 'v').c_str(), Ini().c_str()), FALSE);
     EXPECT_EQ(m_folder.Read("t.ini"), head);
+}
+
+// Reads may reuse the lines of a file read before, but never once the file has
+// changed: not when it kept its size and its modification second, nor when
+// another file of the same size and times took its name, nor after a write of
+// our own. The file's times lie an hour back, so its lines are kept.
+TEST_F(ProfileTest, ReadsSeeEveryChangeOfTheFile)
+{
+    using std::chrono::nanoseconds;
+    const auto then = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    const auto second = then - (then.time_since_epoch() % std::chrono::seconds(1));
+    auto writeAt = [&](const std::string& name, const char* text, nanoseconds at) {
+        m_folder.Write(name, text);
+        std::filesystem::last_write_time(m_folder.Path(name), second + at);
+    };
+    struct ChangeCase {
+        const char* what;
+        std::function<void()> change;
+        const char* expected;
+    };
+    const ChangeCase cases[] = {
+        {"rewritten in place within the same second", [&] { writeAt("t.ini", "[A]\r\nk=2\r\n", nanoseconds(200)); },
+         "2"},
+        {"rewritten in place at the very same time, another size",
+         [&] { writeAt("t.ini", "[A]\r\nk=22\r\n", nanoseconds(100)); }, "22"},
+        {"replaced by another file of the same size and times",
+         [&] {
+             writeAt("new.ini", "[A]\r\nk=3\r\n", nanoseconds(100));
+             std::filesystem::rename(m_folder.Path("new.ini"), Ini());
+         },
+         "3"},
+        {"written through the profile functions",
+         [&] { EXPECT_EQ(WritePrivateProfileStringA("A", "k", "4", Ini().c_str()), TRUE); }, "4"},
+    };
+    for (const ChangeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeAt("t.ini", "[A]\r\nk=1\r\n", nanoseconds(100));
+        ASSERT_EQ(GetValue("A", "k"), "1");
+        c.change();
+        EXPECT_EQ(GetValue("A", "k"), c.expected);
+    }
 }
 
 } // namespace
