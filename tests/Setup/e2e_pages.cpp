@@ -224,7 +224,10 @@ TEST_F(SetupE2e, AboutPageAndLogoOpenTheirAddresses)
     std::vector<std::string> opened = m_game.Opened();
     ASSERT_EQ(opened.size(), 3u);
     EXPECT_NE(opened[1].find("readme"), std::string::npos) << opened[1];
-    EXPECT_EQ(opened[2], "https://demo.example.org") << "the game's own website";
+    // Wine's browser launcher hands an address on in its canonical form, with
+    // the slash of the root path.
+    EXPECT_EQ(opened[2], kUnderWine ? "https://demo.example.org/" : "https://demo.example.org")
+        << "the game's own website";
     setup.Click(kColumn, kBackRow);
     Exit();
 }

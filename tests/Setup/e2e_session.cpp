@@ -117,6 +117,102 @@ void RunWithDisplay(const std::string& display, const std::vector<std::string>& 
     if (pid > 0) waitpid(pid, nullptr, 0);
 }
 
+#ifdef SETUP_WINE_EXE
+// The environment every Wine program of the tests runs in: the prefix, no
+// debug output, no Mono or Gecko installers, and no Linux menu or desktop
+// entries made for the shortcuts.
+void WineEnvironment()
+{
+    setenv("WINEPREFIX", WINE_PREFIX, 1);
+    setenv("WINEDEBUG", "-all", 1);
+    setenv("WINEDLLOVERRIDES", "mscoree,mshtml=;winemenubuilder.exe=d", 1);
+}
+
+// The tests' Wine prefix, made by the first test that needs it and kept for
+// the next; its server stays up between the programs so that each start
+// costs no server start-up. In it, documents open with the desktop's opener
+// (winebrowser hands them to xdg-open), as addresses do, instead of in
+// Notepad.
+class WinePrefix {
+public:
+    static WinePrefix& Get()
+    {
+        static WinePrefix prefix;
+        return prefix;
+    }
+    // The user's desktop and Start menu Programs folders in the prefix.
+    const std::string& Desktop() const { return m_desktop; }
+    const std::string& Programs() const { return m_programs; }
+
+    // Readies the server for a program on the screen. Wine's desktop process
+    // takes the screen size from the display it started on and keeps it for
+    // the server's life, so a program on another screen than the last one
+    // gets a fresh server.
+    void Serve(const std::string& screen) const
+    {
+        std::string marker = std::string(WINE_PREFIX) + "/e2e-screen";
+        if (Slurp(marker) == screen) return;
+        Run({"wineserver", "-k"});
+        Run({"wineserver", "-w"});
+        Run({"wineserver", "-p30"});
+        std::ofstream(marker) << screen;
+    }
+
+private:
+    WinePrefix()
+    {
+        std::string prefix = WINE_PREFIX;
+        if (!fs::exists(prefix + "/system.reg")) {
+            Run({"wineboot", "-i"});
+            std::ofstream(prefix + "/opener.reg") << "REGEDIT4\n\n"
+                                                     "[HKEY_CLASSES_ROOT\\.txt]\n@=\"txtfile\"\n\n"
+                                                     "[HKEY_CLASSES_ROOT\\txtfile\\shell\\open\\command]\n"
+                                                     "@=\"winebrowser \\\"%1\\\"\"\n\n"
+                                                     "[HKEY_CLASSES_ROOT\\inifile\\shell\\open\\command]\n"
+                                                     "@=\"winebrowser \\\"%1\\\"\"\n";
+            Run({"wine", "reg", "import", "Z:" + prefix + "/opener.reg"});
+            fs::remove(prefix + "/e2e-screen");
+        }
+        Run({"wineserver", "-p30"});
+        for (const fs::directory_entry& user : fs::directory_iterator(prefix + "/drive_c/users")) {
+            if (user.path().filename() == "Public") continue;
+            m_desktop = (user.path() / "Desktop").string();
+            m_programs = (user.path() / "AppData/Roaming/Microsoft/Windows/Start Menu/Programs").string();
+        }
+        // Wine links the desktop folder to the Linux desktop, or to the home
+        // folder when there is none; the tests keep theirs inside the prefix.
+        if (fs::is_symlink(m_desktop)) fs::remove(m_desktop);
+        fs::create_directories(m_desktop);
+        fs::create_directories(m_programs);
+    }
+    static void Run(const std::vector<std::string>& args)
+    {
+        pid_t pid = fork();
+        if (pid == 0) {
+            WineEnvironment();
+            unsetenv("DISPLAY");
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            std::vector<char*> argv;
+            for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+            argv.push_back(nullptr);
+            execvp(argv[0], argv.data());
+            _exit(127);
+        }
+        if (pid > 0) waitpid(pid, nullptr, 0);
+    }
+    std::string m_desktop;
+    std::string m_programs;
+};
+
+// Empties a folder, keeping the folder.
+void Empty(const std::string& folder)
+{
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
+}
+#endif
+
 } // namespace
 
 bool E2eWaitFor(const std::function<bool()>& done, int ms)
@@ -133,20 +229,39 @@ std::string E2eMissingTool()
     for (const char* tool : {"Xvfb", "xdotool"}) {
         if (!OnPath(tool)) return tool;
     }
+#ifdef SETUP_WINE_EXE
+    if (!OnPath("wine")) return "wine";
+    if (!fs::exists(SETUP_WINE_EXE)) return SETUP_WINE_EXE " (scripts/build-windows.sh setup demo_game)";
+    if (!fs::exists(WIN_DEMO_DIR "/vorbo.exe")) return WIN_DEMO_DIR "/vorbo.exe (scripts/build-windows.sh demo_game)";
+#endif
     return "";
 }
 
 // ---------------------------------------------------------------------------
 // The game folder
 
-E2eGame::E2eGame()
+E2eGame::E2eGame(bool wine) : m_wine(wine)
 {
     char root[] = "/tmp/setup-e2e-XXXXXX";
     m_root = mkdtemp(root);
     m_folder = m_root + "/game";
     m_home = m_root + "/home";
-    fs::copy(DEMO_DIR, m_folder, fs::copy_options::recursive);
-    fs::copy_file(SETUP_EXE, m_folder + "/setup");
+    m_desktop = m_home + "/Desktop";
+    m_programs = m_home + "/.local/share/applications";
+#ifdef SETUP_WINE_EXE
+    if (m_wine) {
+        m_desktop = WinePrefix::Get().Desktop();
+        m_programs = WinePrefix::Get().Programs();
+        Empty(m_desktop);
+        Empty(m_programs);
+        fs::copy(WIN_DEMO_DIR, m_folder, fs::copy_options::recursive);
+        fs::copy_file(SETUP_WINE_EXE, Path(Program()));
+    }
+#endif
+    if (!m_wine) {
+        fs::copy(DEMO_DIR, m_folder, fs::copy_options::recursive);
+        fs::copy_file(SETUP_EXE, Path(Program()));
+    }
     fs::create_directories(Desktop());
     fs::create_directories(Programs());
     fs::create_directories(m_root + "/bin");
@@ -229,6 +344,9 @@ E2eSetup::E2eSetup(const E2eGame& game, int screen, const std::string& args)
     m_errfile = game.Folder() + "/../stderr" + std::to_string(++runs);
     m_x = m_display.empty() ? nullptr : XOpenDisplay(m_display.c_str());
     bool unprivileged = game.ReadOnly() && geteuid() == 0;
+#ifdef SETUP_WINE_EXE
+    if (game.Wine()) WinePrefix::Get().Serve(m_screen);
+#endif
     m_pid = fork();
     if (m_pid == 0) {
         // A group of its own: the programs it starts are ended with it.
@@ -246,10 +364,17 @@ E2eSetup::E2eSetup(const E2eGame& game, int screen, const std::string& args)
         setenv("PATH", (game.Folder() + "/../bin:" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
         if (unprivileged && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(125);
         std::vector<std::string> words = Words(args);
-        std::vector<char*> argv{const_cast<char*>("./setup")};
+        std::string program = std::string("./") + game.Program();
+        std::vector<char*> argv{program.data()};
+#ifdef SETUP_WINE_EXE
+        if (game.Wine()) {
+            WineEnvironment();
+            argv.insert(argv.begin(), const_cast<char*>("wine"));
+        }
+#endif
         for (std::string& word : words) argv.push_back(word.data());
         argv.push_back(nullptr);
-        execv("./setup", argv.data());
+        execvp(argv[0], argv.data());
         _exit(127);
     }
 }

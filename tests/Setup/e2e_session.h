@@ -12,12 +12,18 @@
 #include <string>
 #include <vector>
 
+#ifdef SETUP_WINE_EXE
+const bool kUnderWine = true;
+#else
+const bool kUnderWine = false;
+#endif
+
 // Waits for the condition, checking it every few milliseconds; true when it
 // held within the time.
 bool E2eWaitFor(const std::function<bool()>& done, int ms = 15000);
 
-// The tools the tests drive the program with; empty when all are there,
-// otherwise the first one missing.
+// The tools the tests drive the program with, and under Wine Wine and the
+// Windows build; empty when all are there, otherwise the first one missing.
 std::string E2eMissingTool();
 
 // A point of every page, in window coordinates, where nothing takes a click:
@@ -26,8 +32,9 @@ const int kPlainX = 120, kPlainY = 80;
 
 class E2eGame {
 public:
-    // A fresh game folder holding the demo game and the setup program.
-    E2eGame();
+    // A fresh game folder holding the demo game and the setup program: the
+    // Windows build run under Wine, or the Linux one.
+    explicit E2eGame(bool wine = kUnderWine);
     ~E2eGame();
     E2eGame(const E2eGame&) = delete;
     E2eGame& operator=(const E2eGame&) = delete;
@@ -35,8 +42,11 @@ public:
     const std::string& Folder() const { return m_folder; }
     const std::string& Home() const { return m_home; }
     std::string Path(const std::string& name) const { return m_folder + "/" + name; }
-    std::string Desktop() const { return m_home + "/Desktop"; }
-    std::string Programs() const { return m_home + "/.local/share/applications"; }
+    bool Wine() const { return m_wine; }
+    // The setup program's file name in the folder.
+    const char* Program() const { return m_wine ? "setup.exe" : "setup"; }
+    const std::string& Desktop() const { return m_desktop; }
+    const std::string& Programs() const { return m_programs; }
 
     void Write(const std::string& name, const std::string& bytes) const;
     std::string Read(const std::string& name) const;
@@ -58,6 +68,9 @@ private:
     std::string m_root;
     std::string m_folder;
     std::string m_home;
+    std::string m_desktop;
+    std::string m_programs;
+    bool m_wine;
     bool m_readonly = false;
 };
 
