@@ -132,7 +132,8 @@ void WineEnvironment()
 // the next; its server stays up between the programs so that each start
 // costs no server start-up. In it, documents open with the desktop's opener
 // (winebrowser hands them to xdg-open), as addresses do, instead of in
-// Notepad.
+// Notepad; and "Times New Roman" and "Arial" are the metric-compatible
+// Liberation fonts, which the Linux program draws them with.
 class WinePrefix {
 public:
     static WinePrefix& Get()
@@ -164,13 +165,16 @@ private:
         std::string prefix = WINE_PREFIX;
         if (!fs::exists(prefix + "/system.reg")) {
             Run({"wineboot", "-i"});
-            std::ofstream(prefix + "/opener.reg") << "REGEDIT4\n\n"
-                                                     "[HKEY_CLASSES_ROOT\\.txt]\n@=\"txtfile\"\n\n"
-                                                     "[HKEY_CLASSES_ROOT\\txtfile\\shell\\open\\command]\n"
-                                                     "@=\"winebrowser \\\"%1\\\"\"\n\n"
-                                                     "[HKEY_CLASSES_ROOT\\inifile\\shell\\open\\command]\n"
-                                                     "@=\"winebrowser \\\"%1\\\"\"\n";
-            Run({"wine", "reg", "import", "Z:" + prefix + "/opener.reg"});
+            std::ofstream(prefix + "/e2e.reg") << "REGEDIT4\n\n"
+                                                  "[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\n"
+                                                  "\"Times New Roman\"=\"Liberation Serif\"\n"
+                                                  "\"Arial\"=\"Liberation Sans\"\n\n"
+                                                  "[HKEY_CLASSES_ROOT\\.txt]\n@=\"txtfile\"\n\n"
+                                                  "[HKEY_CLASSES_ROOT\\txtfile\\shell\\open\\command]\n"
+                                                  "@=\"winebrowser \\\"%1\\\"\"\n\n"
+                                                  "[HKEY_CLASSES_ROOT\\inifile\\shell\\open\\command]\n"
+                                                  "@=\"winebrowser \\\"%1\\\"\"\n";
+            Run({"wine", "reg", "import", "Z:" + prefix + "/e2e.reg"});
             fs::remove(prefix + "/e2e-screen");
         }
         Run({"wineserver", "-p30"});
@@ -456,18 +460,32 @@ unsigned E2eSetup::Pixel(int x, int y) const
     return pixel;
 }
 
+E2eSetup::Picture E2eSetup::Capture() const
+{
+    Picture picture;
+    XWindowAttributes attributes;
+    if (!m_window || !XGetWindowAttributes(m_x, m_window, &attributes)) return picture;
+    XImage* image = XGetImage(m_x, m_window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (!image) return picture;
+    picture.width = attributes.width;
+    picture.height = attributes.height;
+    for (int y = 0; y < picture.height; y++) {
+        for (int x = 0; x < picture.width; x++) picture.pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
+    }
+    XDestroyImage(image);
+    return picture;
+}
+
 void E2eSetup::Shot(const std::string& name) const
 {
     const char* folder = getenv("SETUP_E2E_SHOTS");
-    XWindowAttributes attributes;
-    if (!folder || !m_window || !XGetWindowAttributes(m_x, m_window, &attributes)) return;
-    XImage* image = XGetImage(m_x, m_window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-    if (!image) return;
-    WritePng(std::string(folder) + "/" + name + ".png", attributes.width, attributes.height, [&](int x, int y) {
-        unsigned long pixel = XGetPixel(image, x, y);
+    if (!folder) return;
+    Picture picture = Capture();
+    if (picture.pixels.empty()) return;
+    WritePng(std::string(folder) + "/" + name + ".png", picture.width, picture.height, [&](int x, int y) {
+        unsigned pixel = picture.pixels[y * picture.width + x];
         return RGB(pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF);
     });
-    XDestroyImage(image);
 }
 
 void E2eSetup::Xdotool(const std::vector<std::string>& args) const
@@ -490,6 +508,11 @@ void E2eSetup::Click(int x, int y) const
     // the pointer is already there.
     Xdotool({"mousemove", "--screen", m_screen, std::to_string(left + kPlainX), std::to_string(top + kPlainY), "click",
              "1", "mousemove", "--screen", m_screen, std::to_string(left + x), std::to_string(top + y), "click", "1"});
+}
+
+void E2eSetup::MoveAway() const
+{
+    Xdotool({"mousemove", "--screen", m_screen, "0", "0"});
 }
 
 void E2eSetup::Drag(int x, int y, int dx, int dy) const

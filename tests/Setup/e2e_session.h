@@ -98,12 +98,22 @@ public:
     int ShapeRectangles() const;
     // The window's pixel at (x, y) as 0xRRGGBB.
     unsigned Pixel(int x, int y) const;
+    // The window's picture, rows top to bottom, pixels as 0xRRGGBB; empty
+    // when there is no window.
+    struct Picture {
+        int width = 0, height = 0;
+        std::vector<unsigned> pixels;
+        bool operator==(const Picture&) const = default;
+    };
+    Picture Capture() const;
     // Saves the window's picture as a PNG when SETUP_E2E_SHOTS names a
     // folder; for a person to look at.
     void Shot(const std::string& name) const;
 
     // A left click at (x, y) of the window.
     void Click(int x, int y) const;
+    // Moves the pointer off the window, to the screen's top-left corner.
+    void MoveAway() const;
     // Presses at (x, y) of the window, moves by (dx, dy) and releases.
     void Drag(int x, int y, int dx, int dy) const;
 
