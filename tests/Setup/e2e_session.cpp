@@ -145,18 +145,19 @@ public:
     const std::string& Desktop() const { return m_desktop; }
     const std::string& Programs() const { return m_programs; }
 
-    // Readies the server for a program on the screen. Wine's desktop process
-    // takes the screen size from the display it started on and keeps it for
-    // the server's life, so a program on another screen than the last one
+    // Readies the server for a program on the display (":N.screen"). Wine's
+    // desktop process takes the screen size from the display it started on
+    // and keeps it for the server's life, so a program on another display or
+    // screen than the last one (each test program has an Xvfb of its own)
     // gets a fresh server.
-    void Serve(const std::string& screen) const
+    void Serve(const std::string& display) const
     {
-        std::string marker = std::string(WINE_PREFIX) + "/e2e-screen";
-        if (Slurp(marker) == screen) return;
+        std::string marker = std::string(WINE_PREFIX) + "/e2e-display";
+        if (Slurp(marker) == display) return;
         Run({"wineserver", "-k"});
         Run({"wineserver", "-w"});
         Run({"wineserver", "-p30"});
-        std::ofstream(marker) << screen;
+        std::ofstream(marker) << display;
     }
 
 private:
@@ -175,7 +176,6 @@ private:
                                                   "[HKEY_CLASSES_ROOT\\inifile\\shell\\open\\command]\n"
                                                   "@=\"winebrowser \\\"%1\\\"\"\n";
             Run({"wine", "reg", "import", "Z:" + prefix + "/e2e.reg"});
-            fs::remove(prefix + "/e2e-screen");
         }
         Run({"wineserver", "-p30"});
         for (const fs::directory_entry& user : fs::directory_iterator(prefix + "/drive_c/users")) {
@@ -349,7 +349,7 @@ E2eSetup::E2eSetup(const E2eGame& game, int screen, const std::string& args)
     m_x = m_display.empty() ? nullptr : XOpenDisplay(m_display.c_str());
     bool unprivileged = game.ReadOnly() && geteuid() == 0;
 #ifdef SETUP_WINE_EXE
-    if (game.Wine()) WinePrefix::Get().Serve(m_screen);
+    if (game.Wine()) WinePrefix::Get().Serve(m_display);
 #endif
     m_pid = fork();
     if (m_pid == 0) {
