@@ -102,12 +102,13 @@ std::vector<std::string> Words(const std::string& text)
     return words;
 }
 
-// Runs a program with DISPLAY set and waits for it.
-void RunWithDisplay(const std::string& display, const std::vector<std::string>& args)
+// Runs a program and waits for it; prepare readies the child before the
+// program replaces it.
+void RunAndWait(const std::vector<std::string>& args, const std::function<void()>& prepare)
 {
     pid_t pid = fork();
     if (pid == 0) {
-        setenv("DISPLAY", display.c_str(), 1);
+        prepare();
         std::vector<char*> argv;
         for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
@@ -115,6 +116,12 @@ void RunWithDisplay(const std::string& display, const std::vector<std::string>& 
         _exit(127);
     }
     if (pid > 0) waitpid(pid, nullptr, 0);
+}
+
+// Runs a program with DISPLAY set and waits for it.
+void RunWithDisplay(const std::string& display, const std::vector<std::string>& args)
+{
+    RunAndWait(args, [&] { setenv("DISPLAY", display.c_str(), 1); });
 }
 
 #ifdef SETUP_WINE_EXE
@@ -164,47 +171,49 @@ private:
     WinePrefix()
     {
         std::string prefix = WINE_PREFIX;
-        if (!fs::exists(prefix + "/system.reg")) {
-            Run({"wineboot", "-i"});
-            std::ofstream(prefix + "/e2e.reg") << "REGEDIT4\n\n"
-                                                  "[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\n"
-                                                  "\"Times New Roman\"=\"Liberation Serif\"\n"
-                                                  "\"Arial\"=\"Liberation Sans\"\n\n"
-                                                  "[HKEY_CLASSES_ROOT\\.txt]\n@=\"txtfile\"\n\n"
-                                                  "[HKEY_CLASSES_ROOT\\txtfile\\shell\\open\\command]\n"
-                                                  "@=\"winebrowser \\\"%1\\\"\"\n\n"
-                                                  "[HKEY_CLASSES_ROOT\\inifile\\shell\\open\\command]\n"
-                                                  "@=\"winebrowser \\\"%1\\\"\"\n";
+        bool made = fs::exists(prefix + "/system.reg");
+        if (!made) Run({"wineboot", "-i"});
+        std::string name;
+        for (const fs::directory_entry& user : fs::directory_iterator(prefix + "/drive_c/users")) {
+            if (user.path().filename() != "Public") name = user.path().filename().string();
+        }
+        std::string home = prefix + "/drive_c/users/" + name;
+        m_desktop = home + "/Game Desktop";
+        m_programs = home + "/AppData/Roaming/Microsoft/Windows/Start Menu/Programs";
+        fs::create_directories(m_desktop);
+        fs::create_directories(m_programs);
+        // The desktop folder has a blank in its name, as many have on Windows,
+        // so that the self-delete batch there must quote its paths.
+        if (!made) {
+            std::ofstream(prefix + "/e2e.reg")
+                << "REGEDIT4\n\n"
+                   "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell "
+                   "Folders]\n"
+                   "\"Desktop\"=\"C:\\\\users\\\\"
+                << name
+                << "\\\\Game Desktop\"\n\n"
+                   "[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\n"
+                   "\"Times New Roman\"=\"Liberation Serif\"\n"
+                   "\"Arial\"=\"Liberation Sans\"\n\n"
+                   "[HKEY_CLASSES_ROOT\\.txt]\n@=\"txtfile\"\n\n"
+                   "[HKEY_CLASSES_ROOT\\txtfile\\shell\\open\\command]\n"
+                   "@=\"winebrowser \\\"%1\\\"\"\n\n"
+                   "[HKEY_CLASSES_ROOT\\inifile\\shell\\open\\command]\n"
+                   "@=\"winebrowser \\\"%1\\\"\"\n";
             Run({"wine", "reg", "import", "Z:" + prefix + "/e2e.reg"});
         }
         Run({"wineserver", "-p30"});
-        for (const fs::directory_entry& user : fs::directory_iterator(prefix + "/drive_c/users")) {
-            if (user.path().filename() == "Public") continue;
-            m_desktop = (user.path() / "Desktop").string();
-            m_programs = (user.path() / "AppData/Roaming/Microsoft/Windows/Start Menu/Programs").string();
-        }
-        // Wine links the desktop folder to the Linux desktop, or to the home
-        // folder when there is none; the tests keep theirs inside the prefix.
-        if (fs::is_symlink(m_desktop)) fs::remove(m_desktop);
-        fs::create_directories(m_desktop);
-        fs::create_directories(m_programs);
     }
+    // Runs a Wine tool quietly, with no display.
     static void Run(const std::vector<std::string>& args)
     {
-        pid_t pid = fork();
-        if (pid == 0) {
+        RunAndWait(args, [] {
             WineEnvironment();
             unsetenv("DISPLAY");
             int null = open("/dev/null", O_WRONLY);
             dup2(null, 1);
             dup2(null, 2);
-            std::vector<char*> argv;
-            for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-            argv.push_back(nullptr);
-            execvp(argv[0], argv.data());
-            _exit(127);
-        }
-        if (pid > 0) waitpid(pid, nullptr, 0);
+        });
     }
     std::string m_desktop;
     std::string m_programs;
@@ -248,7 +257,9 @@ E2eGame::E2eGame(bool wine) : m_wine(wine)
 {
     char root[] = "/tmp/setup-e2e-XXXXXX";
     m_root = mkdtemp(root);
-    m_folder = m_root + "/game";
+    // Under Wine the game folder's name has a blank, so that the self-delete
+    // batch must quote it.
+    m_folder = m_root + (wine ? "/the game" : "/game");
     m_home = m_root + "/home";
     m_desktop = m_home + "/Desktop";
     m_programs = m_home + "/.local/share/applications";
