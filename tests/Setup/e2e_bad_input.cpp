@@ -42,8 +42,8 @@ TEST_F(SetupE2e, AnArchiveWithoutTheInfoFileGivesTheDefaultNames)
 {
     fs::create_directories(m_game.Path("other/data"));
     m_game.Write("other/data/notes.txt", "not the info file");
-    ASSERT_EQ(system((std::string(PAK_TOOL) + " create " + m_game.Path("vorbo.pak") + " " + m_game.Path("other") +
-                      " >/dev/null")
+    ASSERT_EQ(system((std::string(PAK_TOOL) + " create '" + m_game.Path("vorbo.pak") + "' '" + m_game.Path("other") +
+                      "' >/dev/null")
                          .c_str()),
               0);
     E2eSetup& setup = Start(0);

@@ -358,6 +358,10 @@ E2eSetup::E2eSetup(const E2eGame& game, int screen, const std::string& args)
     static int runs = 0;
     m_errfile = game.Folder() + "/../stderr" + std::to_string(++runs);
     m_x = m_display.empty() ? nullptr : XOpenDisplay(m_display.c_str());
+    // A window the tests look at may be gone by the time they ask about it
+    // (Wine makes and drops helper windows all the time): the call then
+    // fails, instead of Xlib ending the test program.
+    XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
     bool unprivileged = game.ReadOnly() && geteuid() == 0;
 #ifdef SETUP_WINE_EXE
     if (game.Wine()) WinePrefix::Get().Serve(m_display);
