@@ -2,6 +2,8 @@
 // its window, keeps every setting it can, and ends cleanly.
 #include "e2e_fixture.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -40,8 +42,8 @@ TEST_F(SetupE2e, AnArchiveWithoutTheInfoFileGivesTheDefaultNames)
 {
     fs::create_directories(m_game.Path("other/data"));
     m_game.Write("other/data/notes.txt", "not the info file");
-    ASSERT_EQ(system((std::string(PAK_TOOL) + " create " + m_game.Path("vorbo.pak") + " " + m_game.Path("other") +
-                      " >/dev/null")
+    ASSERT_EQ(system((std::string(PAK_TOOL) + " create '" + m_game.Path("vorbo.pak") + "' '" + m_game.Path("other") +
+                      "' >/dev/null")
                          .c_str()),
               0);
     E2eSetup& setup = Start(0);
@@ -51,6 +53,8 @@ TEST_F(SetupE2e, AnArchiveWithoutTheInfoFileGivesTheDefaultNames)
 
 TEST_F(SetupE2e, AReadOnlyFolderOffersOnlyRunAboutAndExit)
 {
+    if (m_game.Wine() && geteuid() == 0)
+        GTEST_SKIP() << "read-only bits hold only for another user than root, who cannot use the Wine prefix";
     m_game.MakeReadOnly();
     E2eSetup& setup = Start(0);
     setup.Shot("readonly");
@@ -66,6 +70,8 @@ TEST_F(SetupE2e, AReadOnlyFolderOffersOnlyRunAboutAndExit)
 
 TEST_F(SetupE2e, AReadOnlyConfigFileIsKeptAsItIs)
 {
+    if (m_game.Wine() && geteuid() == 0)
+        GTEST_SKIP() << "read-only bits hold only for another user than root, who cannot use the Wine prefix";
     const std::string ini = "[VIDEO]\napi=1\nwidth=800\n";
     m_game.Write("vorbo.ini", ini);
     m_game.MakeReadOnly("vorbo.ini");

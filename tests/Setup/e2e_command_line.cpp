@@ -22,6 +22,7 @@ std::string Output(const char* arg, int& status)
 
 TEST(SetupCommandLine, HelpAndVersionPrintAndEnd)
 {
+    if (kUnderWine) GTEST_SKIP() << "switches of the Linux program; setup.exe is a GUI program without a console";
     int status = -1;
     EXPECT_EQ(Output("--version", status), "Tumblekit Setup v2.21\n");
     EXPECT_EQ(status, 0);

@@ -33,6 +33,13 @@ bool HasLine(const std::vector<std::string>& lines, const std::string& end)
     });
 }
 
+// An address as it reaches the desktop's opener: Wine's browser launcher
+// hands it on in its canonical form, with the slash of the root path.
+std::string Address(const std::string& address)
+{
+    return kUnderWine ? address + "/" : address;
+}
+
 } // namespace
 
 TEST_F(SetupE2e, WindowIsCentredShapedTitledAndDraggable)
@@ -214,7 +221,7 @@ TEST_F(SetupE2e, AboutPageAndLogoOpenTheirAddresses)
 {
     E2eSetup& setup = Start(0);
     setup.Click(kLogoX, kLogoY);
-    EXPECT_TRUE(E2eWaitFor([&] { return HasLine(m_game.Opened(), "https://tumblekit.example.org"); }));
+    EXPECT_TRUE(E2eWaitFor([&] { return HasLine(m_game.Opened(), Address("https://tumblekit.example.org")); }));
     setup.Click(kColumn, Row(4)); // about
     setup.Shot("about");
     setup.Click(kColumn, Row(0));
@@ -224,7 +231,7 @@ TEST_F(SetupE2e, AboutPageAndLogoOpenTheirAddresses)
     std::vector<std::string> opened = m_game.Opened();
     ASSERT_EQ(opened.size(), 3u);
     EXPECT_NE(opened[1].find("readme"), std::string::npos) << opened[1];
-    EXPECT_EQ(opened[2], "https://demo.example.org") << "the game's own website";
+    EXPECT_EQ(opened[2], Address("https://demo.example.org")) << "the game's own website";
     setup.Click(kColumn, kBackRow);
     Exit();
 }

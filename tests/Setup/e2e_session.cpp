@@ -102,12 +102,13 @@ std::vector<std::string> Words(const std::string& text)
     return words;
 }
 
-// Runs a program with DISPLAY set and waits for it.
-void RunWithDisplay(const std::string& display, const std::vector<std::string>& args)
+// Runs a program and waits for it; prepare readies the child before the
+// program replaces it.
+void RunAndWait(const std::vector<std::string>& args, const std::function<void()>& prepare)
 {
     pid_t pid = fork();
     if (pid == 0) {
-        setenv("DISPLAY", display.c_str(), 1);
+        prepare();
         std::vector<char*> argv;
         for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
@@ -116,6 +117,114 @@ void RunWithDisplay(const std::string& display, const std::vector<std::string>& 
     }
     if (pid > 0) waitpid(pid, nullptr, 0);
 }
+
+// Runs a program with DISPLAY set and waits for it.
+void RunWithDisplay(const std::string& display, const std::vector<std::string>& args)
+{
+    RunAndWait(args, [&] { setenv("DISPLAY", display.c_str(), 1); });
+}
+
+#ifdef SETUP_WINE_EXE
+// The environment every Wine program of the tests runs in: the prefix, no
+// debug output, no Mono or Gecko installers, and no Linux menu or desktop
+// entries made for the shortcuts.
+void WineEnvironment()
+{
+    setenv("WINEPREFIX", WINE_PREFIX, 1);
+    setenv("WINEDEBUG", "-all", 1);
+    setenv("WINEDLLOVERRIDES", "mscoree,mshtml=;winemenubuilder.exe=d", 1);
+}
+
+// The tests' Wine prefix, made by the first test that needs it and kept for
+// the next; its server stays up between the programs so that each start
+// costs no server start-up. In it, documents open with the desktop's opener
+// (winebrowser hands them to xdg-open), as addresses do, instead of in
+// Notepad; and "Times New Roman" and "Arial" are the metric-compatible
+// Liberation fonts, which the Linux program draws them with.
+class WinePrefix {
+public:
+    static WinePrefix& Get()
+    {
+        static WinePrefix prefix;
+        return prefix;
+    }
+    // The user's desktop and Start menu Programs folders in the prefix.
+    const std::string& Desktop() const { return m_desktop; }
+    const std::string& Programs() const { return m_programs; }
+
+    // Readies the server for a program on the display (":N.screen"). Wine's
+    // desktop process takes the screen size from the display it started on
+    // and keeps it for the server's life, so a program on another display or
+    // screen than the last one (each test program has an Xvfb of its own)
+    // gets a fresh server.
+    void Serve(const std::string& display) const
+    {
+        std::string marker = std::string(WINE_PREFIX) + "/e2e-display";
+        if (Slurp(marker) == display) return;
+        Run({"wineserver", "-k"});
+        Run({"wineserver", "-w"});
+        Run({"wineserver", "-p30"});
+        std::ofstream(marker) << display;
+    }
+
+private:
+    WinePrefix()
+    {
+        std::string prefix = WINE_PREFIX;
+        bool made = fs::exists(prefix + "/system.reg");
+        if (!made) Run({"wineboot", "-i"});
+        std::string name;
+        for (const fs::directory_entry& user : fs::directory_iterator(prefix + "/drive_c/users")) {
+            if (user.path().filename() != "Public") name = user.path().filename().string();
+        }
+        std::string home = prefix + "/drive_c/users/" + name;
+        m_desktop = home + "/Game Desktop";
+        m_programs = home + "/AppData/Roaming/Microsoft/Windows/Start Menu/Programs";
+        fs::create_directories(m_desktop);
+        fs::create_directories(m_programs);
+        // The desktop folder has a blank in its name, as many have on Windows,
+        // so that the self-delete batch there must quote its paths.
+        if (!made) {
+            std::ofstream(prefix + "/e2e.reg")
+                << "REGEDIT4\n\n"
+                   "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell "
+                   "Folders]\n"
+                   "\"Desktop\"=\"C:\\\\users\\\\"
+                << name
+                << "\\\\Game Desktop\"\n\n"
+                   "[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\n"
+                   "\"Times New Roman\"=\"Liberation Serif\"\n"
+                   "\"Arial\"=\"Liberation Sans\"\n\n"
+                   "[HKEY_CLASSES_ROOT\\.txt]\n@=\"txtfile\"\n\n"
+                   "[HKEY_CLASSES_ROOT\\txtfile\\shell\\open\\command]\n"
+                   "@=\"winebrowser \\\"%1\\\"\"\n\n"
+                   "[HKEY_CLASSES_ROOT\\inifile\\shell\\open\\command]\n"
+                   "@=\"winebrowser \\\"%1\\\"\"\n";
+            Run({"wine", "reg", "import", "Z:" + prefix + "/e2e.reg"});
+        }
+        Run({"wineserver", "-p30"});
+    }
+    // Runs a Wine tool quietly, with no display.
+    static void Run(const std::vector<std::string>& args)
+    {
+        RunAndWait(args, [] {
+            WineEnvironment();
+            unsetenv("DISPLAY");
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+        });
+    }
+    std::string m_desktop;
+    std::string m_programs;
+};
+
+// Empties a folder, keeping the folder.
+void Empty(const std::string& folder)
+{
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
+}
+#endif
 
 } // namespace
 
@@ -133,20 +242,41 @@ std::string E2eMissingTool()
     for (const char* tool : {"Xvfb", "xdotool"}) {
         if (!OnPath(tool)) return tool;
     }
+#ifdef SETUP_WINE_EXE
+    if (!OnPath("wine")) return "wine";
+    if (!fs::exists(SETUP_WINE_EXE)) return SETUP_WINE_EXE " (scripts/build-windows.sh setup demo_game)";
+    if (!fs::exists(WIN_DEMO_DIR "/vorbo.exe")) return WIN_DEMO_DIR "/vorbo.exe (scripts/build-windows.sh demo_game)";
+#endif
     return "";
 }
 
 // ---------------------------------------------------------------------------
 // The game folder
 
-E2eGame::E2eGame()
+E2eGame::E2eGame(bool wine) : m_wine(wine)
 {
     char root[] = "/tmp/setup-e2e-XXXXXX";
     m_root = mkdtemp(root);
-    m_folder = m_root + "/game";
+    // Under Wine the game folder's name has a blank, so that the self-delete
+    // batch must quote it.
+    m_folder = m_root + (wine ? "/the game" : "/game");
     m_home = m_root + "/home";
-    fs::copy(DEMO_DIR, m_folder, fs::copy_options::recursive);
-    fs::copy_file(SETUP_EXE, m_folder + "/setup");
+    m_desktop = m_home + "/Desktop";
+    m_programs = m_home + "/.local/share/applications";
+#ifdef SETUP_WINE_EXE
+    if (m_wine) {
+        m_desktop = WinePrefix::Get().Desktop();
+        m_programs = WinePrefix::Get().Programs();
+        Empty(m_desktop);
+        Empty(m_programs);
+        fs::copy(WIN_DEMO_DIR, m_folder, fs::copy_options::recursive);
+        fs::copy_file(SETUP_WINE_EXE, Path(Program()));
+    }
+#endif
+    if (!m_wine) {
+        fs::copy(DEMO_DIR, m_folder, fs::copy_options::recursive);
+        fs::copy_file(SETUP_EXE, Path(Program()));
+    }
     fs::create_directories(Desktop());
     fs::create_directories(Programs());
     fs::create_directories(m_root + "/bin");
@@ -228,7 +358,14 @@ E2eSetup::E2eSetup(const E2eGame& game, int screen, const std::string& args)
     static int runs = 0;
     m_errfile = game.Folder() + "/../stderr" + std::to_string(++runs);
     m_x = m_display.empty() ? nullptr : XOpenDisplay(m_display.c_str());
+    // A window the tests look at may be gone by the time they ask about it
+    // (Wine makes and drops helper windows all the time): the call then
+    // fails, instead of Xlib ending the test program.
+    XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
     bool unprivileged = game.ReadOnly() && geteuid() == 0;
+#ifdef SETUP_WINE_EXE
+    if (game.Wine()) WinePrefix::Get().Serve(m_display);
+#endif
     m_pid = fork();
     if (m_pid == 0) {
         // A group of its own: the programs it starts are ended with it.
@@ -246,10 +383,17 @@ E2eSetup::E2eSetup(const E2eGame& game, int screen, const std::string& args)
         setenv("PATH", (game.Folder() + "/../bin:" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
         if (unprivileged && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(125);
         std::vector<std::string> words = Words(args);
-        std::vector<char*> argv{const_cast<char*>("./setup")};
+        std::string program = std::string("./") + game.Program();
+        std::vector<char*> argv{program.data()};
+#ifdef SETUP_WINE_EXE
+        if (game.Wine()) {
+            WineEnvironment();
+            argv.insert(argv.begin(), const_cast<char*>("wine"));
+        }
+#endif
         for (std::string& word : words) argv.push_back(word.data());
         argv.push_back(nullptr);
-        execv("./setup", argv.data());
+        execvp(argv[0], argv.data());
         _exit(127);
     }
 }
@@ -331,18 +475,32 @@ unsigned E2eSetup::Pixel(int x, int y) const
     return pixel;
 }
 
+E2eSetup::Picture E2eSetup::Capture() const
+{
+    Picture picture;
+    XWindowAttributes attributes;
+    if (!m_window || !XGetWindowAttributes(m_x, m_window, &attributes)) return picture;
+    XImage* image = XGetImage(m_x, m_window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (!image) return picture;
+    picture.width = attributes.width;
+    picture.height = attributes.height;
+    for (int y = 0; y < picture.height; y++) {
+        for (int x = 0; x < picture.width; x++) picture.pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
+    }
+    XDestroyImage(image);
+    return picture;
+}
+
 void E2eSetup::Shot(const std::string& name) const
 {
     const char* folder = getenv("SETUP_E2E_SHOTS");
-    XWindowAttributes attributes;
-    if (!folder || !m_window || !XGetWindowAttributes(m_x, m_window, &attributes)) return;
-    XImage* image = XGetImage(m_x, m_window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-    if (!image) return;
-    WritePng(std::string(folder) + "/" + name + ".png", attributes.width, attributes.height, [&](int x, int y) {
-        unsigned long pixel = XGetPixel(image, x, y);
+    if (!folder) return;
+    Picture picture = Capture();
+    if (picture.pixels.empty()) return;
+    WritePng(std::string(folder) + "/" + name + ".png", picture.width, picture.height, [&](int x, int y) {
+        unsigned pixel = picture.pixels[y * picture.width + x];
         return RGB(pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF);
     });
-    XDestroyImage(image);
 }
 
 void E2eSetup::Xdotool(const std::vector<std::string>& args) const
@@ -365,6 +523,11 @@ void E2eSetup::Click(int x, int y) const
     // the pointer is already there.
     Xdotool({"mousemove", "--screen", m_screen, std::to_string(left + kPlainX), std::to_string(top + kPlainY), "click",
              "1", "mousemove", "--screen", m_screen, std::to_string(left + x), std::to_string(top + y), "click", "1"});
+}
+
+void E2eSetup::MoveAway() const
+{
+    Xdotool({"mousemove", "--screen", m_screen, "0", "0"});
 }
 
 void E2eSetup::Drag(int x, int y, int dx, int dy) const

@@ -12,12 +12,18 @@
 #include <string>
 #include <vector>
 
+#ifdef SETUP_WINE_EXE
+const bool kUnderWine = true;
+#else
+const bool kUnderWine = false;
+#endif
+
 // Waits for the condition, checking it every few milliseconds; true when it
 // held within the time.
 bool E2eWaitFor(const std::function<bool()>& done, int ms = 15000);
 
-// The tools the tests drive the program with; empty when all are there,
-// otherwise the first one missing.
+// The tools the tests drive the program with, and under Wine Wine and the
+// Windows build; empty when all are there, otherwise the first one missing.
 std::string E2eMissingTool();
 
 // A point of every page, in window coordinates, where nothing takes a click:
@@ -26,8 +32,9 @@ const int kPlainX = 120, kPlainY = 80;
 
 class E2eGame {
 public:
-    // A fresh game folder holding the demo game and the setup program.
-    E2eGame();
+    // A fresh game folder holding the demo game and the setup program: the
+    // Windows build run under Wine, or the Linux one.
+    explicit E2eGame(bool wine = kUnderWine);
     ~E2eGame();
     E2eGame(const E2eGame&) = delete;
     E2eGame& operator=(const E2eGame&) = delete;
@@ -35,8 +42,11 @@ public:
     const std::string& Folder() const { return m_folder; }
     const std::string& Home() const { return m_home; }
     std::string Path(const std::string& name) const { return m_folder + "/" + name; }
-    std::string Desktop() const { return m_home + "/Desktop"; }
-    std::string Programs() const { return m_home + "/.local/share/applications"; }
+    bool Wine() const { return m_wine; }
+    // The setup program's file name in the folder.
+    const char* Program() const { return m_wine ? "setup.exe" : "setup"; }
+    const std::string& Desktop() const { return m_desktop; }
+    const std::string& Programs() const { return m_programs; }
 
     void Write(const std::string& name, const std::string& bytes) const;
     std::string Read(const std::string& name) const;
@@ -58,6 +68,9 @@ private:
     std::string m_root;
     std::string m_folder;
     std::string m_home;
+    std::string m_desktop;
+    std::string m_programs;
+    bool m_wine;
     bool m_readonly = false;
 };
 
@@ -85,12 +98,22 @@ public:
     int ShapeRectangles() const;
     // The window's pixel at (x, y) as 0xRRGGBB.
     unsigned Pixel(int x, int y) const;
+    // The window's picture, rows top to bottom, pixels as 0xRRGGBB; empty
+    // when there is no window.
+    struct Picture {
+        int width = 0, height = 0;
+        std::vector<unsigned> pixels;
+        bool operator==(const Picture&) const = default;
+    };
+    Picture Capture() const;
     // Saves the window's picture as a PNG when SETUP_E2E_SHOTS names a
     // folder; for a person to look at.
     void Shot(const std::string& name) const;
 
     // A left click at (x, y) of the window.
     void Click(int x, int y) const;
+    // Moves the pointer off the window, to the screen's top-left corner.
+    void MoveAway() const;
     // Presses at (x, y) of the window, moves by (dx, dy) and releases.
     void Drag(int x, int y, int dx, int dy) const;
 

@@ -75,5 +75,9 @@ TEST_F(SetupE2e, UninstallingTheGameFilesRemovesThemAndTheSetup)
     EXPECT_EQ(setup.WaitExit(), 0) << setup.Errors();
     for (const char* name : {"vorbo.pak", "vorbo.ini", "save1.gam", "save8.gam", "setup.log"})
         EXPECT_FALSE(m_game.Exists(name)) << name;
-    EXPECT_TRUE(E2eWaitFor([&] { return !m_game.Exists("setup"); })) << "the setup program removes itself";
+    EXPECT_TRUE(E2eWaitFor([&] { return !m_game.Exists(m_game.Program()); })) << "the setup program removes itself";
+    if (m_game.Wine()) {
+        EXPECT_TRUE(E2eWaitFor([&] { return !fs::exists(m_game.Desktop() + "/_deltmp.bat"); }))
+            << "the batch that removed it removes itself";
+    }
 }
