@@ -97,7 +97,11 @@ int DelExe()
         startup.dwFlags = STARTF_USESHOWWINDOW;
         startup.wShowWindow = SW_HIDE;
         PROCESS_INFORMATION info{};
-        if (!CreateProcessA(nullptr, batch, nullptr, nullptr, FALSE, IDLE_PRIORITY_CLASS, nullptr, desktop, &startup,
+        // Quoted: unquoted, a path with blanks would first be tried as a
+        // program named after its part before the first blank.
+        char command[MAX_PATH + 2];
+        snprintf(command, sizeof(command), "\"%s\"", batch);
+        if (!CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, IDLE_PRIORITY_CLASS, nullptr, desktop, &startup,
                             &info)) {
             D9_Log(D9_LOG_APP, "DelExe: create process error.\n");
             return 0;

@@ -65,6 +65,12 @@ TEST_F(SetupE2e, UninstallingTheGameFilesRemovesThemAndTheSetup)
 {
     m_game.Write("save1.gam", "saved");
     m_game.Write("save8.gam", "saved");
+#ifdef SETUP_WINE_EXE
+    // A program named after the first word of "Game Desktop", where the
+    // self-delete batch is written, must not be started in its place.
+    const fs::path decoy = fs::path(m_game.Desktop()).parent_path() / "Game.exe";
+    fs::copy_file(fs::path(SETUP_WINE_EXE).parent_path() / "pak.exe", decoy, fs::copy_options::overwrite_existing);
+#endif
     E2eSetup& setup = Start(0);
     setup.Click(kColumn, Row(3)); // uninstall
     setup.Click(kChoice, Row(0));
@@ -80,4 +86,7 @@ TEST_F(SetupE2e, UninstallingTheGameFilesRemovesThemAndTheSetup)
         EXPECT_TRUE(E2eWaitFor([&] { return !fs::exists(m_game.Desktop() + "/_deltmp.bat"); }))
             << "the batch that removed it removes itself";
     }
+#ifdef SETUP_WINE_EXE
+    fs::remove(decoy);
+#endif
 }
