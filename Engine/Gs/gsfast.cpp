@@ -102,6 +102,8 @@ gsFast Decode(const gsFn* fn, int k)
         f.e = JumpOrders(c[4].op, c[5].op);
         return f;
     }
+    if (Match(fn, k, {L, L, G, S})) return Entry(GSF_LMOVE, 4, c[0].operand, c[1].operand, 0);
+    if (Match(fn, k, {L, K, S})) return Entry(GSF_LSETK, 3, c[0].operand, c[1].operand, 0);
     if (Match(fn, k, {L, L, G, gsOp::IDX, G})) return Entry(GSF_LIDXGET, 5, c[0].operand, c[1].operand, 0);
     if (Match(fn, k, {L, L, G, gsOp::IDX})) return Entry(GSF_LIDX, 4, c[0].operand, c[1].operand, 0);
     if (Match(fn, k, {L, G, L, G, gsOp::IDX, G})) return Entry(GSF_RIDXGET, 6, c[0].operand, c[2].operand, 0);
@@ -119,6 +121,11 @@ gsFast Decode(const gsFn* fn, int k)
         f.d = c[1].operand;
         f.e = JumpOrders(c[0].op, c[1].op);
         return f;
+    }
+    if (Match(fn, k, {K, -3})) {
+        // A constant condition (while (1)): the jump it takes is known now.
+        bool taken = (c[0].operand != 0) == (c[1].op == gsOp::JNZ);
+        return Entry(gsOp::JMP, 2, taken ? c[1].operand : k + 2, 0, 0);
     }
     if (Match(fn, k, {K, gsOp::CALL})) return Entry(GSF_CALLF, 2, c[0].operand, c[1].operand, 0);
     // Only the opcodes with a fast path keep their number. An opcode outside
@@ -140,14 +147,16 @@ bool Checked(const gsFn* fn, const gsFast& f)
     case GSF_LKOP:
     case GSF_LKOPSET:
     case GSF_LSTEP:
-    case GSF_LOP: return local(f.a);
+    case GSF_LOP:
+    case GSF_LSETK: return local(f.a);
     case GSF_SADD: return 0 <= f.a && f.a < fn->m_strsize;
     case GSF_LLOP:
     case GSF_LLOPSET:
     case GSF_LIDX:
     case GSF_LIDXGET:
     case GSF_RIDX:
-    case GSF_RIDXGET: return local(f.a) && local(f.b);
+    case GSF_RIDXGET:
+    case GSF_LMOVE: return local(f.a) && local(f.b);
     case GSF_LKCMPJ:
     case GSF_LSTEPJ: return local(f.a) && target(f.d);
     case GSF_LLCMPJ: return local(f.a) && local(f.b) && target(f.d);

@@ -16,7 +16,8 @@ struct gsFn;
 
 // Fused steps, numbered after the plain opcodes (which keep their numbers).
 // The plain opcodes PUSHLOC, PUSHINT, GET, SET, JMP, JZ, JNZ and the binary
-// operators on two integers also have fast paths.
+// operators on two integers also have fast paths. PUSHINT b, JZ/JNZ becomes
+// a JMP entry covering both, to the place the constant leads to.
 enum : uint8_t {
     GSF_LGET = gsOp::COUNT, // PUSHLOC a, GET
     GSF_LKOP,               // PUSHLOC a, GET, PUSHINT b, <op c>
@@ -38,6 +39,8 @@ enum : uint8_t {
     GSF_RIDXGET,            // PUSHLOC a, GET, PUSHLOC b, GET, IDX, GET
     GSF_LOP,                // PUSHLOC a, GET, <op c>: the value on top and local a
     GSF_SADD,               // PUSHSTR a, ADD: string constant a appended to the value on top
+    GSF_LMOVE,              // PUSHLOC a, PUSHLOC b, GET, SET: local a = local b
+    GSF_LSETK,              // PUSHLOC a, PUSHINT b, SET: local a = b
     GSF_PLAIN,              // no fast path: the plain dispatch runs the instruction
 };
 
@@ -72,6 +75,11 @@ inline int gs_order(int32_t a, int32_t b)
 inline bool gs_intop(int op, int32_t a, int32_t b, int32_t& r)
 {
     uint32_t x = (uint32_t)a, y = (uint32_t)b;
+    // The most frequent operation goes before the jump table.
+    if (op == gsOp::ADD) {
+        r = (int32_t)(x + y);
+        return true;
+    }
     switch (op) {
     case gsOp::ADD: r = (int32_t)(x + y); return true;
     case gsOp::SUB: r = (int32_t)(x - y); return true;

@@ -397,8 +397,8 @@ void gsVM::RunFast(const gsFast* fast, int32_t locals)
         // GSF_LKOPSET ... GSF_CALLF
         &&lkopset, &&lstep, &&kop, &&opset, &&cmpj, &&callf,
         // GSF_KOPSET ... GSF_PLAIN
-        &&kopset, &&lidx, &&lidx, &&llcmpj, &&lstepj, &&ridx, &&ridx, &&lop, &&sadd, &&out};
-    static_assert(gsOp::PUSHLOC == 19 && gsOp::JMP == 22 && gsOp::CPGE == 49 && GSF_SADD == 69,
+        &&kopset, &&lidx, &&lidx, &&llcmpj, &&lstepj, &&ridx, &&ridx, &&lop, &&sadd, &&lmove, &&lsetk, &&out};
+    static_assert(gsOp::PUSHLOC == 19 && gsOp::JMP == 22 && gsOp::CPGE == 49 && GSF_LSETK == 71,
                   "the step table follows the opcode numbers");
 #define GS_NEXT(to)          \
     do {                     \
@@ -616,6 +616,22 @@ sadd : {
     text.type = GS_STR;
     text.size = gs_strsize(text.s);
     if (!gso_strappendbeside(&s[sp - 1], &text, text.size + 1)) goto out;
+    GS_NEXT(ip + f.len);
+}
+lmove : {
+    // Only values that own nothing: the plain GET copies the others, and the
+    // plain SET of NUL leaves the local as it is.
+    const gsFast& f = *ip;
+    gsObj *x = &loc[f.a], *y = &loc[f.b];
+    if (sp + 2 > ss || Owns(y) || y->type == GS_NUL || (x->type != y->type && x->type != GS_NUL)) goto out;
+    *x = *y;
+    GS_NEXT(ip + f.len);
+}
+lsetk : {
+    const gsFast& f = *ip;
+    gsObj* x = &loc[f.a];
+    if (sp + 2 > ss || (x->type != GS_INT && x->type != GS_NUL)) goto out;
+    *x = gso_int(f.b);
     GS_NEXT(ip + f.len);
 }
 callf : {

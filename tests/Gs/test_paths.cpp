@@ -37,6 +37,11 @@ const Program kPrograms[] = {
     {"compare and jump",
      "func f(a, b) { n = 0; if (a < b) n += 1; if (a >= b) n += 2; if (a == 3) n += 4; if (b != 32) n += 8;"
      " while (n < a) n = n * 2 + 1; return n; }"},
+    {"constant conditions",
+     "func f(a, b) { n = 0; k = 0; while (1) { n += a; k++; if (k > 3) break; if (n > b) return n; }"
+     " while (0) n = 5; return {n, k}; }"},
+    {"local assignments", "func f(a, b) { x = a; y = x; z = 7; p = &x; q = p; s = \"s\"; t = s; u = b; u = a; v = 1.5;"
+                          " w = v; v = 2; return {x, y, z, *q, t, u, w, v}; }"},
     {"counted loop", "func f(a, b) { s = 0; for (i = 0; i < 4; i++) { s += a; s ^= i; s -= b; } return s; }"},
     {"nested loops", "func f(a, b) { n = 0; for (i = 0; i < 4; i++) { for (j = 0; j < 4; j++) { if (j == i) continue;"
                      " if (j > 2) break; n += i * j + a; if (n > b) goto out; } } out: return {n, i, j}; }"},
