@@ -125,7 +125,7 @@ gsFast Decode(const gsFn* fn, int k)
     if (Match(fn, k, {K, -3})) {
         // A constant condition (while (1)): the jump it takes is known now.
         bool taken = (c[0].operand != 0) == (c[1].op == gsOp::JNZ);
-        return Entry(gsOp::JMP, 2, taken ? c[1].operand : k + 2, 0, 0);
+        return Entry(gsOp::JMP, 2, taken ? c[1].operand : k + 2, c[0].operand, 0);
     }
     if (Match(fn, k, {K, gsOp::CALL})) return Entry(GSF_CALLF, 2, c[0].operand, c[1].operand, 0);
     // Only the opcodes with a fast path keep their number. An opcode outside

@@ -17,7 +17,7 @@ struct gsFn;
 // Fused steps, numbered after the plain opcodes (which keep their numbers).
 // The plain opcodes PUSHLOC, PUSHINT, GET, SET, JMP, JZ, JNZ and the binary
 // operators on two integers also have fast paths. PUSHINT b, JZ/JNZ becomes
-// a JMP entry covering both, to the place the constant leads to.
+// a JMP entry covering both, to the place the constant leads to (in a).
 enum : uint8_t {
     GSF_LGET = gsOp::COUNT, // PUSHLOC a, GET
     GSF_LKOP,               // PUSHLOC a, GET, PUSHINT b, <op c>

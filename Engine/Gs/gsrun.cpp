@@ -446,9 +446,14 @@ idx : {
     GS_NEXT(ip + 1);
 }
 jmp : {
+    // A JMP entry covering PUSHINT b, JZ/JNZ leaves the jump to the plain
+    // dispatch while a budget is in force, and pushes the constant as the
+    // PUSHINT alone would.
     const gsFast& f = *ip;
-    if (budgeted) goto out;
-    GS_NEXT(fast + f.a);
+    if (!budgeted) GS_NEXT(fast + f.a);
+    if (f.len == 1 || sp + 1 > ss) goto out;
+    s[sp++] = gso_int(f.b);
+    GS_NEXT(ip + 1);
 }
 jump : {
     const gsFast& f = *ip;
@@ -463,7 +468,8 @@ binary : {
     if (a.type == GS_INT && b.type == GS_INT) {
         if (!gs_intop(f.op, a.i, b.i, r)) goto out;
         a.i = r;
-    } else if (f.op == gsOp::ADD && a.type == GS_STR && b.type == GS_STR && gso_strappendbeside(&a, &b, 0)) {
+    } else if (!budgeted && f.op == gsOp::ADD && a.type == GS_STR && b.type == GS_STR &&
+               gso_strappendbeside(&a, &b, 0)) {
         gso_del(&b);
     } else {
         goto out;
@@ -602,7 +608,8 @@ lop : {
         x.i = r;
         GS_NEXT(ip + f.len);
     }
-    if (f.c != gsOp::ADD || x.type != GS_STR || y->type != GS_STR || !gso_strappendbeside(&x, y, y->size + 1))
+    if (budgeted || f.c != gsOp::ADD || x.type != GS_STR || y->type != GS_STR ||
+        !gso_strappendbeside(&x, y, y->size + 1))
         goto lget;
     GS_NEXT(ip + f.len);
 }
@@ -610,7 +617,7 @@ sadd : {
     // The constant is appended without the copy the plain PUSHSTR makes,
     // where the storage would suffice for it.
     const gsFast& f = *ip;
-    if (sp - 1 < lim || sp + 1 > ss || s[sp - 1].type != GS_STR) goto out;
+    if (budgeted || sp - 1 < lim || sp + 1 > ss || s[sp - 1].type != GS_STR) goto out;
     gsObj text{};
     text.s = m_env->GetFn(m_fn)->m_str[f.a];
     text.type = GS_STR;
