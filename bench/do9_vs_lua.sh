@@ -7,7 +7,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 gs="$1"
 shift
 names=("$@")
-[ ${#names[@]} -gt 0 ] || names=(fib loop nested strcat table strlib calls heapsort globals records)
+[ ${#names[@]} -gt 0 ] || names=(fib loop nested strcat table strlib calls heapsort globals records sieve)
 
 median_ms() { # hyperfine JSON -> median in ms of command $2
   python3 -c 'import json,sys; r=json.load(open(sys.argv[1]))["results"][int(sys.argv[2])]; print("%.1f" % (r["median"]*1000))' "$1" "$2"

@@ -107,6 +107,18 @@ void FreeText(gsObj* a)
     D9_Free(a->s, __FILE__, __LINE__, "gso_del");
 }
 
+// Makes a's buffer hold its la bytes of text and then lb bytes of text: the
+// size follows the texts, so a string made with str(n) is longer than its
+// text. The growth is already counted.
+void Append(gsObj* a, int64_t la, const char* text, int64_t lb)
+{
+    int64_t size = la + lb + 1;
+    a->s = static_cast<char*>(D9_Realloc(a->s, (size_t)size + 1, __FILE__, __LINE__, "gso_strappend"));
+    memcpy(a->s + la, text, (size_t)lb + 1);
+    a->s[size] = 0;
+    a->size = (int32_t)size;
+}
+
 // The reference slots: a table of gs_slotcount slots with a free list
 // threaded through the free ones (in count's place: -1 - next). It is freed
 // when no slot is in use, so an idle runtime holds no memory.
@@ -334,7 +346,6 @@ void gso_strset(gsObj* dst, const char* text)
     gso_strcpy(dst, &view);
 }
 
-// Sizes follow the texts: a string made with str(n) is longer than its text.
 void gso_strappend(gsObj* a, const gsObj* b)
 {
     if (!b->s) return;
@@ -345,10 +356,18 @@ void gso_strappend(gsObj* a, const gsObj* b)
         return;
     }
     if (!Rereserve((int64_t)a->size + 1, size + 1)) return;
-    a->s = static_cast<char*>(D9_Realloc(a->s, (size_t)size + 1, __FILE__, __LINE__, "gso_strappend"));
-    memcpy(a->s + la, b->s, (size_t)lb + 1);
-    a->s[size] = 0;
-    a->size = (int32_t)size;
+    Append(a, la, b->s, lb);
+}
+
+bool gso_strappendbeside(gsObj* a, const gsObj* b, int64_t beside)
+{
+    if (!a->s || !b->s) return false;
+    int64_t la = (int64_t)strlen(a->s), lb = (int64_t)strlen(b->s), size = la + lb + 1;
+    int64_t growth = size - (int64_t)a->size;
+    if (size > INT32_MAX || (g_ceiling >= 0 && beside + (growth > 0 ? growth : 0) > g_ceiling - g_used)) return false;
+    Rereserve((int64_t)a->size + 1, size + 1);
+    Append(a, la, b->s, lb);
+    return true;
 }
 
 void gso_tabnew(gsObj* dst, int n)

@@ -80,6 +80,11 @@ void gso_strcpy(gsObj* dst, const gsObj* a);
 void gso_strset(gsObj* dst, const char* text);
 // Appends b's text to a's text in place; a keeps its text when refused.
 void gso_strappend(gsObj* a, const gsObj* b);
+// Appends as gso_strappend does when neither text is null and the storage
+// would be granted even with beside more bytes alive meanwhile (the copy of b
+// that a sequence of plain instructions would make first); otherwise false,
+// with nothing changed and nothing refused.
+bool gso_strappendbeside(gsObj* a, const gsObj* b, int64_t beside);
 void gso_tabnew(gsObj* dst, int n);
 void gso_tabcpy(gsObj* dst, const gsObj* a);
 gsObj* gso_tabget(const gsObj* a, int i);

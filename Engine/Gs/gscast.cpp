@@ -54,6 +54,20 @@ int32_t Truncate(float f)
     return (int32_t)f;
 }
 
+// The text "%i" prints for i, written so that it ends right before end;
+// returns its start.
+char* Decimal(int32_t i, char* end)
+{
+    uint32_t u = i < 0 ? 0u - (uint32_t)i : (uint32_t)i;
+    *--end = 0;
+    do {
+        *--end = (char)('0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (i < 0) *--end = '-';
+    return end;
+}
+
 void FromInt(gsObj* dst, int32_t i, int type, const char* fmt)
 {
     switch (type) {
@@ -61,7 +75,8 @@ void FromInt(gsObj* dst, int32_t i, int type, const char* fmt)
     case GS_STR: {
         if (fmt && !OneConversion(fmt, kIntPrint, true)) return VoidString(dst);
         char text[128];
-        snprintf(text, sizeof(text), fmt ? fmt : "%i", i);
+        if (!fmt) return gso_strset(dst, Decimal(i, text + sizeof(text)));
+        snprintf(text, sizeof(text), fmt, i);
         return gso_strset(dst, text);
     }
     default: *dst = gsObj{}; return;

@@ -62,6 +62,19 @@ gsFast Entry(uint8_t op, uint8_t len, int32_t a, int32_t b, int oper)
     return f;
 }
 
+// The orders (see gs_order) for which a comparison followed by the jump
+// instruction jump takes its jump.
+uint8_t JumpOrders(int compare, int jump)
+{
+    int truth = compare == gsOp::CPE    ? 2
+                : compare == gsOp::CPNE ? 1 | 4
+                : compare == gsOp::CPL  ? 1
+                : compare == gsOp::CPLE ? 1 | 2
+                : compare == gsOp::CPG  ? 4
+                                        : 2 | 4;
+    return (uint8_t)(jump == gsOp::JNZ ? truth : 7 & ~truth);
+}
+
 gsFast Decode(const gsFn* fn, int k)
 {
     const gsInstr* c = fn->m_code + k;
@@ -80,30 +93,39 @@ gsFast Decode(const gsFn* fn, int k)
     if (Match(fn, k, {L, G, K, -2, -3})) {
         gsFast f = Entry(GSF_LKCMPJ, 5, c[0].operand, c[2].operand, c[3].op);
         f.d = c[4].operand;
-        f.e = c[4].op == gsOp::JNZ;
+        f.e = JumpOrders(c[3].op, c[4].op);
         return f;
     }
     if (Match(fn, k, {L, G, L, G, -2, -3})) {
         gsFast f = Entry(GSF_LLCMPJ, 6, c[0].operand, c[2].operand, c[4].op);
         f.d = c[5].operand;
-        f.e = c[5].op == gsOp::JNZ;
+        f.e = JumpOrders(c[4].op, c[5].op);
         return f;
     }
+    if (Match(fn, k, {L, L, G, S})) return Entry(GSF_LMOVE, 4, c[0].operand, c[1].operand, 0);
+    if (Match(fn, k, {L, K, S})) return Entry(GSF_LSETK, 3, c[0].operand, c[1].operand, 0);
     if (Match(fn, k, {L, L, G, gsOp::IDX, G})) return Entry(GSF_LIDXGET, 5, c[0].operand, c[1].operand, 0);
     if (Match(fn, k, {L, L, G, gsOp::IDX})) return Entry(GSF_LIDX, 4, c[0].operand, c[1].operand, 0);
     if (Match(fn, k, {L, G, L, G, gsOp::IDX, G})) return Entry(GSF_RIDXGET, 6, c[0].operand, c[2].operand, 0);
     if (Match(fn, k, {L, G, L, G, gsOp::IDX})) return Entry(GSF_RIDX, 5, c[0].operand, c[2].operand, 0);
     if (Match(fn, k, {L, G, L, G, -1})) return Entry(GSF_LLOP, 5, c[0].operand, c[2].operand, c[4].op);
     if (Match(fn, k, {L, G, K, -1})) return Entry(GSF_LKOP, 4, c[0].operand, c[2].operand, c[3].op);
+    if (Match(fn, k, {L, G, -1})) return Entry(GSF_LOP, 3, c[0].operand, 0, c[2].op);
     if (Match(fn, k, {L, G})) return Entry(GSF_LGET, 2, c[0].operand, 0, 0);
+    if (Match(fn, k, {gsOp::PUSHSTR, gsOp::ADD})) return Entry(GSF_SADD, 2, c[0].operand, 0, 0);
     if (Match(fn, k, {K, -1, S})) return Entry(GSF_KOPSET, 3, 0, c[0].operand, c[1].op);
     if (Match(fn, k, {K, -1})) return Entry(GSF_KOP, 2, 0, c[0].operand, c[1].op);
     if (Match(fn, k, {-1, S})) return Entry(GSF_OPSET, 2, 0, 0, c[0].op);
     if (Match(fn, k, {-2, -3})) {
         gsFast f = Entry(GSF_CMPJ, 2, 0, 0, c[0].op);
         f.d = c[1].operand;
-        f.e = c[1].op == gsOp::JNZ;
+        f.e = JumpOrders(c[0].op, c[1].op);
         return f;
+    }
+    if (Match(fn, k, {K, -3})) {
+        // A constant condition (while (1)): the jump it takes is known now.
+        bool taken = (c[0].operand != 0) == (c[1].op == gsOp::JNZ);
+        return Entry(gsOp::JMP, 2, taken ? c[1].operand : k + 2, c[0].operand, 0);
     }
     if (Match(fn, k, {K, gsOp::CALL})) return Entry(GSF_CALLF, 2, c[0].operand, c[1].operand, 0);
     // Only the opcodes with a fast path keep their number. An opcode outside
@@ -124,13 +146,17 @@ bool Checked(const gsFn* fn, const gsFast& f)
     case GSF_LGET:
     case GSF_LKOP:
     case GSF_LKOPSET:
-    case GSF_LSTEP: return local(f.a);
+    case GSF_LSTEP:
+    case GSF_LOP:
+    case GSF_LSETK: return local(f.a);
+    case GSF_SADD: return 0 <= f.a && f.a < fn->m_strsize;
     case GSF_LLOP:
     case GSF_LLOPSET:
     case GSF_LIDX:
     case GSF_LIDXGET:
     case GSF_RIDX:
-    case GSF_RIDXGET: return local(f.a) && local(f.b);
+    case GSF_RIDXGET:
+    case GSF_LMOVE: return local(f.a) && local(f.b);
     case GSF_LKCMPJ:
     case GSF_LSTEPJ: return local(f.a) && target(f.d);
     case GSF_LLCMPJ: return local(f.a) && local(f.b) && target(f.d);

@@ -16,26 +16,31 @@ struct gsFn;
 
 // Fused steps, numbered after the plain opcodes (which keep their numbers).
 // The plain opcodes PUSHLOC, PUSHINT, GET, SET, JMP, JZ, JNZ and the binary
-// operators on two integers also have fast paths.
+// operators on two integers also have fast paths. PUSHINT b, JZ/JNZ becomes
+// a JMP entry covering both, to the place the constant leads to (in a).
 enum : uint8_t {
     GSF_LGET = gsOp::COUNT, // PUSHLOC a, GET
     GSF_LKOP,               // PUSHLOC a, GET, PUSHINT b, <op c>
     GSF_LLOP,               // PUSHLOC a, GET, PUSHLOC b, GET, <op c>
-    GSF_LKCMPJ,             // PUSHLOC a, GET, PUSHINT b, <compare c>, JZ/JNZ (target in d, JNZ flag in e)
+    GSF_LKCMPJ,             // PUSHLOC a, GET, PUSHINT b, <compare c>, JZ/JNZ (target d, jump orders e)
     GSF_LLOPSET,            // PUSHLOC a, PUSHLOC a, GET, PUSHLOC b, GET, <op c>, SET
     GSF_LKOPSET,            // PUSHLOC a, PUSHLOC a, GET, PUSHINT b, <op c>, SET
     GSF_LSTEP,              // PUSHLOC a, PUSHLOC a, GET, INC/DEC (c), SET
     GSF_KOP,                // PUSHINT b, <op c>
     GSF_OPSET,              // <op c>, SET
-    GSF_CMPJ,               // <compare c>, JZ/JNZ (target in d, JNZ flag in e)
+    GSF_CMPJ,               // <compare c>, JZ/JNZ (target d, jump orders e)
     GSF_CALLF,              // PUSHINT a, CALL b
     GSF_KOPSET,             // PUSHINT b, <op c>, SET
     GSF_LIDX,               // PUSHLOC a, PUSHLOC b, GET, IDX
     GSF_LIDXGET,            // PUSHLOC a, PUSHLOC b, GET, IDX, GET
-    GSF_LLCMPJ,             // PUSHLOC a, GET, PUSHLOC b, GET, <compare c>, JZ/JNZ (target in d, JNZ flag in e)
+    GSF_LLCMPJ,             // PUSHLOC a, GET, PUSHLOC b, GET, <compare c>, JZ/JNZ (target d, jump orders e)
     GSF_LSTEPJ,             // PUSHLOC a, PUSHLOC a, GET, INC/DEC (c), SET, JMP d: the end of a counted loop
     GSF_RIDX,               // PUSHLOC a, GET, PUSHLOC b, GET, IDX: an element of the table local a refers to
     GSF_RIDXGET,            // PUSHLOC a, GET, PUSHLOC b, GET, IDX, GET
+    GSF_LOP,                // PUSHLOC a, GET, <op c>: the value on top and local a
+    GSF_SADD,               // PUSHSTR a, ADD: string constant a appended to the value on top
+    GSF_LMOVE,              // PUSHLOC a, PUSHLOC b, GET, SET: local a = local b
+    GSF_LSETK,              // PUSHLOC a, PUSHINT b, SET: local a = b
     GSF_PLAIN,              // no fast path: the plain dispatch runs the instruction
 };
 
@@ -56,6 +61,13 @@ struct gsFast {
 // fn->m_locals and their jumps land on an entry.
 gsFast* gs_fastcode(const gsFn* fn, bool fuse);
 
+// The order of two integers as one bit: 1 less, 2 equal, 4 greater. A fused
+// compare and jump holds the orders that take its jump.
+inline int gs_order(int32_t a, int32_t b)
+{
+    return 1 << ((a > b) - (a < b) + 1);
+}
+
 // The integer result of a binary opcode (arithmetic, bitwise or comparison)
 // on two integers; false when the operation would raise an error (division
 // by zero) or is not an integer operation. The one quotient that does not fit,
@@ -63,6 +75,11 @@ gsFast* gs_fastcode(const gsFn* fn, bool fuse);
 inline bool gs_intop(int op, int32_t a, int32_t b, int32_t& r)
 {
     uint32_t x = (uint32_t)a, y = (uint32_t)b;
+    // The most frequent operation goes before the jump table.
+    if (op == gsOp::ADD) {
+        r = (int32_t)(x + y);
+        return true;
+    }
     switch (op) {
     case gsOp::ADD: r = (int32_t)(x + y); return true;
     case gsOp::SUB: r = (int32_t)(x - y); return true;

@@ -344,7 +344,8 @@ void gsVM::OpLogic(int32_t op)
 // paths raise no errors, so the run status needs no check after them. The
 // machine's state lives in locals meanwhile (stores into stack values could
 // otherwise alias the machine's own fields and force reloads) and is written
-// back on the way out.
+// back on the way out. Calls of script functions and returns to a script
+// caller stay in the loop: m_fn names the function running on the way out.
 //
 // The function's locals lie below the temporaries, so a fast path runs only
 // while the stack holds all of them, and takes operands only from above them:
@@ -353,14 +354,15 @@ void gsVM::OpLogic(int32_t op)
 void gsVM::RunFast(const gsFast* fast, int32_t locals)
 {
     gsObj* const s = m_s;
-    const int32_t sb = m_sb, ss = m_ss, lim = sb + locals;
+    const int32_t ss = m_ss;
+    int32_t sb = m_sb, lim = sb + locals;
     int32_t sp = m_sp;
     if (sp < lim) return;
     // Steps that take a jump, or an instruction the budget counts, stay with
     // the plain dispatch while a budget is in force.
     const bool budgeted = m_budget >= 0;
     const gsFast* ip = fast + m_pc;
-    gsObj* const loc = s + sb;
+    gsObj* loc = s + sb;
     // Strings and tables are copied by the plain instructions, which turn a
     // refused copy into an error.
     auto Owns = [](const gsObj* v) { return v->type == GS_STR || v->type == GS_TAB; };
@@ -385,7 +387,7 @@ void gsVM::RunFast(const gsFast* fast, int32_t locals)
         // SIZEOF, STOP, BREAKPOINT, POP, PUSHNUL, PUSHINT, PUSHFLT, PUSHSTR, PUSHTAB, PUSHLOC
         &&out, &&out, &&out, &&out, &&out, &&pushint, &&out, &&out, &&out, &&pushloc,
         // PUSHGLB, PUSHPTR, JMP, JZ, JNZ, CALL, RET, NOT, ANDAND, OROR
-        &&out, &&out, &&jmp, &&jump, &&jump, &&out, &&out, &&out, &&out, &&out,
+        &&out, &&out, &&jmp, &&jump, &&jump, &&out, &&ret, &&out, &&out, &&out,
         // SGN, ADD, SUB, MUL, DIV, MOD, INC, DEC, INV, AND
         &&out, &&binary, &&binary, &&binary, &&binary, &&binary, &&out, &&out, &&out, &&binary,
         // OR, XOR, SHR, SHL, CPE, CPNE, CPL, CPLE, CPG, CPGE
@@ -393,10 +395,10 @@ void gsVM::RunFast(const gsFast* fast, int32_t locals)
         // GSF_LGET ... GSF_LLOPSET
         &&lget, &&lkop, &&llop, &&lkcmpj, &&llopset,
         // GSF_LKOPSET ... GSF_CALLF
-        &&lkopset, &&lstep, &&kop, &&opset, &&cmpj, &&out,
+        &&lkopset, &&lstep, &&kop, &&opset, &&cmpj, &&callf,
         // GSF_KOPSET ... GSF_PLAIN
-        &&kopset, &&lidx, &&lidx, &&llcmpj, &&lstepj, &&ridx, &&ridx, &&out};
-    static_assert(gsOp::PUSHLOC == 19 && gsOp::JMP == 22 && gsOp::CPGE == 49 && GSF_RIDXGET == 67,
+        &&kopset, &&lidx, &&lidx, &&llcmpj, &&lstepj, &&ridx, &&ridx, &&lop, &&sadd, &&lmove, &&lsetk, &&out};
+    static_assert(gsOp::PUSHLOC == 19 && gsOp::JMP == 22 && gsOp::CPGE == 49 && GSF_LSETK == 71,
                   "the step table follows the opcode numbers");
 #define GS_NEXT(to)          \
     do {                     \
@@ -444,9 +446,14 @@ idx : {
     GS_NEXT(ip + 1);
 }
 jmp : {
+    // A JMP entry covering PUSHINT b, JZ/JNZ leaves the jump to the plain
+    // dispatch while a budget is in force, and pushes the constant as the
+    // PUSHINT alone would.
     const gsFast& f = *ip;
-    if (budgeted) goto out;
-    GS_NEXT(fast + f.a);
+    if (!budgeted) GS_NEXT(fast + f.a);
+    if (f.len == 1 || sp + 1 > ss) goto out;
+    s[sp++] = gso_int(f.b);
+    GS_NEXT(ip + 1);
 }
 jump : {
     const gsFast& f = *ip;
@@ -458,8 +465,15 @@ binary : {
     const gsFast& f = *ip;
     if (sp - 2 < lim) goto out;
     gsObj &a = s[sp - 2], &b = s[sp - 1];
-    if (a.type != GS_INT || b.type != GS_INT || !gs_intop(f.op, a.i, b.i, r)) goto out;
-    a.i = r;
+    if (a.type == GS_INT && b.type == GS_INT) {
+        if (!gs_intop(f.op, a.i, b.i, r)) goto out;
+        a.i = r;
+    } else if (!budgeted && f.op == gsOp::ADD && a.type == GS_STR && b.type == GS_STR &&
+               gso_strappendbeside(&a, &b, 0)) {
+        gso_del(&b);
+    } else {
+        goto out;
+    }
     sp--;
     GS_NEXT(ip + 1);
 }
@@ -499,15 +513,13 @@ lkcmpj : {
     const gsFast& f = *ip;
     gsObj* v = &loc[f.a];
     if (v->type != GS_INT || sp + 2 > ss || budgeted) goto out;
-    gs_intop(f.c, v->i, f.b, r);
-    GS_NEXT((r != 0) == (f.e != 0) ? fast + f.d : ip + f.len);
+    GS_NEXT(f.e & gs_order(v->i, f.b) ? fast + f.d : ip + f.len);
 }
 llcmpj : {
     const gsFast& f = *ip;
     gsObj *x = &loc[f.a], *y = &loc[f.b];
     if (x->type != GS_INT || y->type != GS_INT || sp + 2 > ss || budgeted) goto out;
-    gs_intop(f.c, x->i, y->i, r);
-    GS_NEXT((r != 0) == (f.e != 0) ? fast + f.d : ip + f.len);
+    GS_NEXT(f.e & gs_order(x->i, y->i) ? fast + f.d : ip + f.len);
 }
 llopset : {
     const gsFast& f = *ip;
@@ -579,9 +591,101 @@ cmpj : {
     if (sp - 2 < lim) goto out;
     const gsObj &a = s[sp - 2], &b = s[sp - 1];
     if (a.type != GS_INT || b.type != GS_INT || budgeted) goto out;
-    gs_intop(f.c, a.i, b.i, r);
+    const int order = gs_order(a.i, b.i);
     sp -= 2;
-    GS_NEXT((r != 0) == (f.e != 0) ? fast + f.d : ip + f.len);
+    GS_NEXT(f.e & order ? fast + f.d : ip + f.len);
+}
+lop : {
+    // Without an operation that cannot fail, only the PUSHLOC a, GET that
+    // the entry starts with runs here. A string local is appended without
+    // the copy the plain GET makes, where the storage would suffice for it.
+    const gsFast& f = *ip;
+    const gsObj* y = &loc[f.a];
+    if (sp - 1 < lim || sp + 1 > ss) goto lget;
+    gsObj& x = s[sp - 1];
+    if (x.type == GS_INT && y->type == GS_INT) {
+        if (!gs_intop(f.c, x.i, y->i, r)) goto lget;
+        x.i = r;
+        GS_NEXT(ip + f.len);
+    }
+    if (budgeted || f.c != gsOp::ADD || x.type != GS_STR || y->type != GS_STR ||
+        !gso_strappendbeside(&x, y, y->size + 1))
+        goto lget;
+    GS_NEXT(ip + f.len);
+}
+sadd : {
+    // The constant is appended without the copy the plain PUSHSTR makes,
+    // where the storage would suffice for it.
+    const gsFast& f = *ip;
+    if (budgeted || sp - 1 < lim || sp + 1 > ss || s[sp - 1].type != GS_STR) goto out;
+    gsObj text{};
+    text.s = m_env->GetFn(m_fn)->m_str[f.a];
+    text.type = GS_STR;
+    text.size = gs_strsize(text.s);
+    if (!gso_strappendbeside(&s[sp - 1], &text, text.size + 1)) goto out;
+    GS_NEXT(ip + f.len);
+}
+lmove : {
+    // Only values that own nothing: the plain GET copies the others, and the
+    // plain SET of NUL leaves the local as it is.
+    const gsFast& f = *ip;
+    gsObj *x = &loc[f.a], *y = &loc[f.b];
+    if (sp + 2 > ss || Owns(y) || y->type == GS_NUL || (x->type != y->type && x->type != GS_NUL)) goto out;
+    *x = *y;
+    GS_NEXT(ip + f.len);
+}
+lsetk : {
+    const gsFast& f = *ip;
+    gsObj* x = &loc[f.a];
+    if (sp + 2 > ss || (x->type != GS_INT && x->type != GS_NUL)) goto out;
+    *x = gso_int(f.b);
+    GS_NEXT(ip + f.len);
+}
+callf : {
+    // As CallScript does it, for a script function whose internal form is
+    // made, with room for its locals and for the index the plain PUSHINT
+    // would push.
+    const gsFast& f = *ip;
+    const gsFn* callee = m_env->GetFn(f.a);
+    if (budgeted || !callee || (callee->m_flags & (GSFN_DECLARED | GSFN_EXPORTED | GSFN_SCRIPT)) != GSFN_SCRIPT ||
+        !callee->m_fast || m_cp >= m_cs)
+        goto out;
+    const int32_t n = f.b, base = sp - n, top = base + callee->m_locals;
+    if (n > callee->m_params || base < lim || sp >= ss || top > ss || callee->m_locals < callee->m_params) goto out;
+    m_c[m_cp++] = gsCall{m_fn, (int32_t)(ip - fast) + f.len, sb, base, m_frame};
+    while (sp < top) s[sp++] = gsObj{};
+    m_frame = -2 - callee->m_locals;
+    m_fn = f.a;
+    m_sb = sb = base;
+    lim = top;
+    loc = s + sb;
+    fast = callee->m_fast;
+    GS_NEXT(fast);
+}
+ret : {
+    // A return to a script caller: the value moves down to the caller's top,
+    // below the callee's frame.
+    const gsFast& f = *ip;
+    if (budgeted || m_cp <= m_cb + 1 || (f.a && sp <= sb)) goto out;
+    const gsCall c = m_c[m_cp - 1];
+    const gsFn* caller = m_env->GetFn(c.fn);
+    if (!caller || !caller->m_fast) goto out;
+    gsObj v{};
+    if (f.a) v = s[--sp];
+    while (sp > sb) gso_del(&s[--sp]);
+    if (m_frame >= 0) gso_slotfree(m_frame);
+    m_cp--;
+    m_frame = c.frame;
+    m_fn = c.fn;
+    m_sb = sb = c.sb;
+    sp = c.sp;
+    s[sp++] = v;
+    lim = sb + caller->m_locals;
+    loc = s + sb;
+    fast = caller->m_fast;
+    ip = fast + c.pc;
+    if (sp < lim) goto out;
+    GS_NEXT(ip);
 }
 #undef GS_NEXT
 out:
@@ -607,19 +711,22 @@ int gsVM::Run()
         const gsFast* fast = nullptr;
         uint32_t codesize = 0;
         int32_t fnindex = -2;
+        // Takes up the function m_fn names; false when it has no code.
+        auto Enter = [&] {
+            fnindex = m_fn;
+            fn = m_env->GetFn(m_fn);
+            if (!fn || !fn->m_code) return false;
+            if (!fn->m_fast) fn->m_fast = gs_fastcode(fn, m_fuse);
+            fast = fn->m_fast;
+            codesize = (uint32_t)fn->m_codesize;
+            return true;
+        };
         for (;;) {
-            if (fnindex != m_fn) {
-                fnindex = m_fn;
-                fn = m_env->GetFn(m_fn);
-                if (!fn || !fn->m_code) return 1;
-                if (!fn->m_fast) fn->m_fast = gs_fastcode(fn, m_fuse);
-                fast = fn->m_fast;
-                codesize = (uint32_t)fn->m_codesize;
-            }
+            if (fnindex != m_fn && !Enter()) return 1;
             if ((uint32_t)m_pc >= codesize) return 1;
-            const uint8_t op = fast[m_pc].op;
-            if (op != GSF_PLAIN && op != GSF_CALLF && op != gsOp::RET) {
+            if (fast[m_pc].op != GSF_PLAIN) {
                 RunFast(fast, fn->m_locals);
+                if (fnindex != m_fn && !Enter()) return 1;
                 if ((uint32_t)m_pc >= codesize) return 1;
             }
             if (fast[m_pc].op == GSF_CALLF && m_sp < m_ss) {
@@ -629,16 +736,6 @@ int gsVM::Run()
                 if (r) return r;
                 if (m_err) return m_err;
                 fnindex = -2;
-                continue;
-            }
-            if (fast[m_pc].op == gsOp::RET && m_budget < 0 && m_cp > m_cb + 1 && (fast[m_pc].a == 0 || m_sp > m_sb)) {
-                // A return to a script caller that cannot fail: the value
-                // moves down to the caller's top, which Return leaves below
-                // the callee's frame.
-                gsObj v{};
-                if (fast[m_pc].a) v = m_s[--m_sp];
-                Return();
-                m_s[m_sp++] = v;
                 continue;
             }
             const gsInstr in = fn->m_code[m_pc];

@@ -2,6 +2,7 @@
 // values, one machine each: the status, the result, every error report (with
 // the instruction and line it names) and the stack afterwards must agree.
 #include <climits>
+#include <set>
 #include <sstream>
 
 #include "Engine/Gs/gsfast.h"
@@ -36,6 +37,11 @@ const Program kPrograms[] = {
     {"compare and jump",
      "func f(a, b) { n = 0; if (a < b) n += 1; if (a >= b) n += 2; if (a == 3) n += 4; if (b != 32) n += 8;"
      " while (n < a) n = n * 2 + 1; return n; }"},
+    {"constant conditions",
+     "func f(a, b) { n = 0; k = 0; while (1) { n += a; k++; if (k > 3) break; if (n > b) return n; }"
+     " while (0) n = 5; return {n, k}; }"},
+    {"local assignments", "func f(a, b) { x = a; y = x; z = 7; p = &x; q = p; s = \"s\"; t = s; u = b; u = a; v = 1.5;"
+                          " w = v; v = 2; return {x, y, z, *q, t, u, w, v}; }"},
     {"counted loop", "func f(a, b) { s = 0; for (i = 0; i < 4; i++) { s += a; s ^= i; s -= b; } return s; }"},
     {"nested loops", "func f(a, b) { n = 0; for (i = 0; i < 4; i++) { for (j = 0; j < 4; j++) { if (j == i) continue;"
                      " if (j > 2) break; n += i * j + a; if (n > b) goto out; } } out: return {n, i, j}; }"},
@@ -51,6 +57,13 @@ const Program kPrograms[] = {
     {"string operand", "func f(a, b) { s = \"ab\"; x = a; x += s; return x; }"},
     {"calls", "func g(x, y) { return x * y; }\nfunc f(a, b) { return g(a, b) + g(b, a); }"},
     {"recursion", "func f(a, b) { if (a <= 0) return b; if (a > 40) return -1; return f(a - 1, b + a); }"},
+    {"deep recursion", "func g(n) { if (n <= 0) return 0; return g(n - 1) + 1; }\nfunc f(a, b) { return g(a & 127); }"},
+    {"operations with a local", "func f(a, b) { n = (a + 1) / b; m = (b - 2) % a; return {n, (a & 7) << b, m}; }"},
+    {"string appends", "func f(a, b) { s = (str)a; t = str(12); t = t + \"x\" + s + \"\" + VOID; u = s + \"=\" + t;"
+                       " v = \"[\" + s + \"]\"; w = a + \"!\"; return {u, v, t, w, strlen(t)}; }"},
+    {"missing arguments and natives",
+     "func g(x, y, z) { w = x; return {w, y, z}; }\nfunc h(t) { (*t)[0] = 5; }\n"
+     "func f(a, b) { t = {a}; h(&t); return {g(a), g(a, b), strlen(\"ab\") + a, t}; }"},
 };
 
 // One machine per path, with every error report written into the outcome.
@@ -152,6 +165,25 @@ INSTANTIATE_TEST_SUITE_P(Programs, Paths, ::testing::ValuesIn(kPrograms), [](con
 });
 
 using Machines = GsTracked;
+
+// Appends that a fused step makes without a copy of the appended text still
+// fail exactly where the plain instructions, holding the copy, are refused.
+TEST_F(Machines, AgreeOnEveryMemoryCeiling)
+{
+    const char* source = "func f(a, b) { s = (str)a; t = s + \"=\" + s + \";\" + s; return {t + t, b}; }";
+    Path fused(true), plain(false);
+    ASSERT_EQ(gs_compilestring(fused.m_vm, source), 0);
+    ASSERT_EQ(gs_compilestring(plain.m_vm, source), 0);
+    std::set<std::string> outcomes;
+    for (int limit = 0; limit <= 320; limit++) {
+        fused.m_vm->SetMemLimit(limit);
+        plain.m_vm->SetMemLimit(limit);
+        std::string expected = plain.Run(INT_MIN, 1, 0);
+        ASSERT_EQ(fused.Run(INT_MIN, 1, 0), expected) << "ceiling " << limit;
+        outcomes.insert(expected);
+    }
+    EXPECT_GT(outcomes.size(), 4u) << "the ceilings cut the appends at many places";
+}
 
 TEST_F(Machines, AgreeOnAnUnknownOpcode)
 {

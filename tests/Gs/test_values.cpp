@@ -1,3 +1,4 @@
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -91,6 +92,9 @@ const CastCase kCasts[] = {
     {"nul to pointer", [] { return gsObj{}; }, GS_PTR, nullptr, "NULL", GS_PTR},
     {"int to pointer", [] { return gso_int(5); }, GS_PTR, nullptr, "NUL", GS_NUL},
     {"int to reference", [] { return gso_int(5); }, GS_REF, nullptr, "NUL", GS_NUL},
+    {"zero to text", [] { return gso_int(0); }, GS_STR, nullptr, "0", GS_STR},
+    {"least int to text", [] { return gso_int(INT_MIN); }, GS_STR, nullptr, "-2147483648", GS_STR},
+    {"greatest int to text", [] { return gso_int(INT_MAX); }, GS_STR, nullptr, "2147483647", GS_STR},
     {"same type copies", [] { return GsFixture::Str("same"); }, GS_STR, "%d", "same", GS_STR},
     // Formats from scripts that do not fit one value of the source's kind.
     {"text conversion for an int", [] { return gso_int(1); }, GS_STR, "%s", "VOID", GS_STR},

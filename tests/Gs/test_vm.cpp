@@ -194,6 +194,27 @@ TEST_F(Machine, BudgetEndsEndlessLoopsAndRecursion)
     EXPECT_EQ(m_result.i, 45);
 }
 
+// With a budget, string appends and constant conditions take the plain
+// instructions, each spending one unit as it always has.
+TEST_F(Machine, BudgetSpentByAppendsAndConstantConditions)
+{
+    ASSERT_EQ(Compile("func g() { s = \"a\"; return s + \"b\"; }\nfunc h() { s = \"a\"; t = \"b\"; return s + t; }\n"
+                      "func k() { while (1) return 5; }"),
+              0);
+    struct Case {
+        const char* fn;
+        int64_t spent;
+    };
+    // g: the call, PUSHSTR "a", PUSHLOC s, GET, PUSHSTR "b", ADD, RET.
+    // h: the call, PUSHSTR twice, PUSHLOC s, GET, PUSHLOC t, GET, ADD, RET.
+    // k: the call, JZ, RET.
+    for (const Case& c : {Case{"g", 7}, Case{"h", 9}, Case{"k", 3}}) {
+        m_vm->m_budget = 100;
+        EXPECT_EQ(Call(c.fn), 0) << c.fn;
+        EXPECT_EQ(100 - m_vm->m_budget, c.spent) << c.fn;
+    }
+}
+
 TEST_F(Machine, FullStacksAreScriptErrors)
 {
     ASSERT_EQ(Compile("func dive(n) { return dive(n + 1); }"), 0);
