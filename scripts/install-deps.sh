@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a command of this project needs, skipping
 # what is already there. Usage: install-deps.sh [build|test|bench|fuzz|run|windows|all]...
-# The windows set also enables Debian's source packages for the configured
-# suites: scripts/build-windows.sh builds libpng from its Debian source.
+# The windows set (and the test set, which holds it) also enables Debian's
+# source packages for the configured suites: scripts/build-windows.sh builds
+# libpng from its Debian source.
 set -euo pipefail
 
 build=(cmake ninja-build g++ flex bison pkg-config zlib1g-dev libpng-dev
        libfreetype-dev libfontconfig-dev libx11-dev libxext-dev fonts-liberation)
-test=(googletest libgtest-dev xvfb xdotool unzip zip g++-mingw-w64-x86-64 libz-mingw-w64-dev)
+windows=(g++-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 xvfb dpkg-dev)
+# The tests include the Windows build and its tests under Wine.
+test=(googletest libgtest-dev xvfb xdotool unzip zip "${windows[@]}")
 bench=(libbenchmark-dev hyperfine lua5.4 unzip zip valgrind python3)
 fuzz=(clang libclang-rt-14-dev zip)
 # Without a display, run-demo.sh opens the program under Xvfb and takes a
 # screenshot of it.
 run=(xvfb xdotool x11-apps netpbm)
-windows=(g++-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 xvfb dpkg-dev)
 
 wanted=()
 for what in "${@:-build}"; do

@@ -10,12 +10,15 @@
 #include "Engine/Common/D9Log.h"
 #include "Platform/w32.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
+// The log is a text file: read as text, so Windows' CR LF line ends read as
+// the line feeds written.
 std::string ReadFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
@@ -33,23 +36,19 @@ void RunAsEntry(void (*body)())
     }
 }
 
+// The log file by the short name the program gives it, in a fresh current
+// folder: log file names are limited to 31 characters, shorter than many a
+// temporary folder's path.
 class LogFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_dir = std::filesystem::temp_directory_path() / ("d9log_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_dir);
-        m_file = (m_dir / "setup.log").string();
-        ASSERT_LT(m_file.size(), 32u) << "log file names are limited to 31 characters";
-    }
     void TearDown() override
     {
         D9_LogInit("", nullptr);
         D9_LogInitChannels(0);
-        std::filesystem::remove_all(m_dir);
     }
-    std::filesystem::path m_dir;
-    std::string m_file;
+    TempFolder m_folder;
+    CurrentFolderScope m_current{m_folder.Path()};
+    const std::string m_file = "setup.log";
 };
 
 TEST_F(LogFile, SwitchOffWritesOnlyFailureChannels)
@@ -150,7 +149,33 @@ struct AssertCase {
     int answer;
     const char* tail;
     bool throws;
+    bool breaks;
 };
+
+#ifdef _WIN32
+// Windows ends a program whose breakpoint no debugger takes. While it lives,
+// this stands in for an attached debugger that is told to go on: it counts
+// each breakpoint and resumes after its instruction (int3, one byte).
+class DebuggerGoesOn {
+public:
+    DebuggerGoesOn() : m_handler(AddVectoredExceptionHandler(1, OnException)) { s_breaks = 0; }
+    ~DebuggerGoesOn() { RemoveVectoredExceptionHandler(m_handler); }
+    DebuggerGoesOn(const DebuggerGoesOn&) = delete;
+    DebuggerGoesOn& operator=(const DebuggerGoesOn&) = delete;
+    static int Breaks() { return s_breaks; }
+
+private:
+    static LONG CALLBACK OnException(EXCEPTION_POINTERS* info)
+    {
+        if (info->ExceptionRecord->ExceptionCode != EXCEPTION_BREAKPOINT) return EXCEPTION_CONTINUE_SEARCH;
+        s_breaks++;
+        info->ContextRecord->Rip = (DWORD64)info->ExceptionRecord->ExceptionAddress + 1;
+        return EXCEPTION_CONTINUE_EXECUTION;
+    }
+    static inline int s_breaks = 0;
+    PVOID m_handler;
+};
+#endif
 
 class Assertion : public ::testing::TestWithParam<AssertCase> {};
 
@@ -158,6 +183,9 @@ TEST_P(Assertion, AnswersDecideWhatHappens)
 {
     LogCapture log;
     MessageBoxAnswer box(GetParam().answer);
+#ifdef _WIN32
+    DebuggerGoesOn debugger;
+#endif
     bool continued = false, thrown = false;
     int line = 0;
     try {
@@ -177,13 +205,16 @@ TEST_P(Assertion, AnswersDecideWhatHappens)
     EXPECT_EQ(MessageBoxAnswer::LastCaption(), "ASSERTION FAILED");
     EXPECT_EQ(MessageBoxAnswer::LastText(), head);
     EXPECT_EQ(MessageBoxAnswer::LastType(), (unsigned)(MB_YESNOCANCEL | MB_ICONWARNING));
+#ifdef _WIN32
+    EXPECT_EQ(DebuggerGoesOn::Breaks(), GetParam().breaks ? 1 : 0);
+#endif
     D9_LogCapture(0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Log, Assertion,
-                         ::testing::Values(AssertCase{"No", IDNO, "CONTINUE.\n", false},
-                                           AssertCase{"Cancel", IDCANCEL, "BREAK.\nCONTINUE.\n", false},
-                                           AssertCase{"Yes", IDYES, "ERROREXIT: Assertion Failed\n", true}),
+                         ::testing::Values(AssertCase{"No", IDNO, "CONTINUE.\n", false, false},
+                                           AssertCase{"Cancel", IDCANCEL, "BREAK.\nCONTINUE.\n", false, true},
+                                           AssertCase{"Yes", IDYES, "ERROREXIT: Assertion Failed\n", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 void Inner()

@@ -61,7 +61,7 @@ TEST_F(DiskFile, ModesCreateTruncateOrKeep)
     EXPECT_EQ(file.Write("XY", 2), 2);
     file.Close();
     EXPECT_EQ(m_folder.Read("new.txt"), "abXYef");
-    EXPECT_FALSE(m_folder.Exists("NEW.TXT"));
+    EXPECT_EQ(m_folder.Entries(), std::vector<std::string>{"new.txt"}) << "no second file by the other case";
 
     ASSERT_EQ(file.Open("new.txt", F9_WRITEREAD), 0);
     EXPECT_EQ(file.Size(), 0);

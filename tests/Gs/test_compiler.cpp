@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "Engine/Gs/gsnode.h"
 #include "tests/Gs/GsRuntime.h"
 
@@ -173,7 +175,9 @@ TEST_F(Compiler, IncludeOfAMissingFileAndSelfInclusion)
     ASSERT_EQ(m_reports.size(), 1u);
     EXPECT_EQ(m_reports[0].text, "no/such/file.gs");
 
-    std::string path = ::testing::TempDir() + "self.gs";
+    // The source names itself with '/', which Windows takes too: a backslash
+    // in a DO9 string starts an escape.
+    std::string path = std::filesystem::path(::testing::TempDir() + "self.gs").generic_string();
     FILE* f = fopen(path.c_str(), "w");
     fprintf(f, "#include \"%s\"\n", path.c_str());
     fclose(f);

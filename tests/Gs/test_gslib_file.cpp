@@ -1,4 +1,5 @@
 #include "tests/Gs/LibRuntime.h"
+#include "tests/support/FolderLink.h"
 
 #include <chrono>
 #include <cstring>
@@ -337,8 +338,14 @@ TEST_F(FileLib, DeleteAndDirectories)
     EXPECT_TRUE(std::filesystem::is_directory(m_folder.Path("Saves")));
     CallFn("gs_directoryset", {Text("saves")});
     EXPECT_NE(m_result.i, 0);
+    // Linux spells the folder as it is on disk, Windows as it was set.
+#ifdef _WIN32
+    const char* saves = "\\saves";
+#else
+    const char* saves = "/Saves";
+#endif
     CallFn("gs_directoryget", {});
-    EXPECT_EQ(ResultText(), m_folder.Path("Saves"));
+    EXPECT_EQ(ResultText(), m_folder.Path() + saves);
     CallFn("gs_directoryset", {Text("..")});
     CallFn("gs_directoryset", {Text("missing")});
     EXPECT_EQ(m_result.i, 0);
@@ -358,8 +365,6 @@ protected:
         m_folder.Write("Data/a.txt", "");
         m_folder.Write("Data/Deep/b.TXT", "");
         std::filesystem::create_directory(m_folder.Path("Zed"));
-        // Reported as a folder, never entered: it leads back up.
-        std::filesystem::create_directory_symlink("..", m_folder.Path("Data/Up"));
         ASSERT_EQ(Compile(R"(var g_walk;
             func cb(name, folder) { g_walk = g_walk + name + ":" + (str)folder + " "; }
             func failing(name, folder) { if (folder) { x = 1; x = "s"; } g_walk = g_walk + name + " "; }
@@ -376,11 +381,20 @@ protected:
 
 TEST_F(FileWalk, EntriesInListOrderEachFolderBeforeItsContents)
 {
-    EXPECT_EQ(Walk("", "cb", 1), "data:1 data\\a.txt:0 data\\deep:1 data\\deep\\b.txt:0 data\\up:1 setup.exe:0 zed:1 ");
+    EXPECT_EQ(Walk("", "cb", 1), "data:1 data\\a.txt:0 data\\deep:1 data\\deep\\b.txt:0 setup.exe:0 zed:1 ");
     EXPECT_EQ(Walk("", "cb", 0), "data:1 setup.exe:0 zed:1 ");
-    EXPECT_EQ(Walk("Data\\", "cb", 1), "data\\a.txt:0 data\\deep:1 data\\deep\\b.txt:0 data\\up:1 ");
+    EXPECT_EQ(Walk("Data\\", "cb", 1), "data\\a.txt:0 data\\deep:1 data\\deep\\b.txt:0 ");
     EXPECT_EQ(Walk("missing\\", "cb", 1), "");
     EXPECT_EQ(Walk("", "nosuchfunction", 1), "");
+    EXPECT_EQ(Errors(), std::vector<int>{});
+}
+
+TEST_F(FileWalk, LinkedFolderIsReportedButNotEntered)
+{
+    // Entering this one would lead back up, without end.
+    if (!MakeFolderLink("..", m_folder.Path("Data/Up"))) GTEST_SKIP() << "this system makes no folder links here";
+    EXPECT_EQ(Walk("", "cb", 1), "data:1 data\\a.txt:0 data\\deep:1 data\\deep\\b.txt:0 data\\up:1 setup.exe:0 zed:1 ");
+    EXPECT_EQ(Walk("Data\\", "cb", 1), "data\\a.txt:0 data\\deep:1 data\\deep\\b.txt:0 data\\up:1 ");
     EXPECT_EQ(Errors(), std::vector<int>{});
 }
 

@@ -4,7 +4,9 @@
 //   // expect: TEXT        the next line of standard output
 //   // expect-err: TEXT    a line that standard error must contain, in order
 //   // expect-status: N    the exit status (0 when absent)
-// Standard error must also be free of memory complaints.
+// Standard error must also be free of memory complaints. GS_RUNNER is the
+// runner; GS_LAUNCHER, when defined, is a program that starts it (Wine for
+// the Windows gs.exe, whose text output ends lines with CR LF).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -53,12 +55,23 @@ Expectations Read(const fs::path& script)
     return e;
 }
 
+#ifdef GS_LAUNCHER
+const std::string kLauncher = GS_LAUNCHER;
+const bool kCrLf = true;
+#else
+const std::string kLauncher;
+const bool kCrLf = false;
+#endif
+
 std::vector<std::string> Lines(const fs::path& file)
 {
     std::ifstream in(file);
     std::vector<std::string> lines;
     std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
+    while (std::getline(in, line)) {
+        if (kCrLf && !line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
     return lines;
 }
 
@@ -73,15 +86,17 @@ class Script : public ::testing::TestWithParam<fs::path> {};
 
 TEST_P(Script, Runs)
 {
+    if (!fs::exists(GS_RUNNER)) GTEST_SKIP() << GS_RUNNER << " is not built";
     const fs::path script = GetParam();
     Expectations e = Read(script);
     fs::path out = fs::temp_directory_path() / ("gs_out_" + std::to_string(getpid()));
     fs::path err = fs::temp_directory_path() / ("gs_err_" + std::to_string(getpid()));
     // Without DISPLAY: a script that ends in a message box must not wait for
     // a window on the desktop that runs the tests.
-    std::string command = "cd " + Quote(script.parent_path().string()) + " && env -u DISPLAY " + Quote(GS_RUNNER) +
-                          " " + Quote(script.filename().string()) + " " + Quote(e.args) + " >" + Quote(out.string()) +
-                          " 2>" + Quote(err.string()) + " </dev/null";
+    std::string command = "cd " + Quote(script.parent_path().string()) + " && env -u DISPLAY " +
+                          (kLauncher.empty() ? "" : Quote(kLauncher) + " ") + Quote(GS_RUNNER) + " " +
+                          Quote(script.filename().string()) + " " + Quote(e.args) + " >" + Quote(out.string()) + " 2>" +
+                          Quote(err.string()) + " </dev/null";
     int raw = std::system(command.c_str());
     int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     std::vector<std::string> outlines = Lines(out), errlines = Lines(err);
