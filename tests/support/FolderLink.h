@@ -41,6 +41,17 @@ inline bool MakeWithHostLn(const std::string& target, const std::string& link)
     return true;
 }
 
+// Wine may report the host program ended before its link shows through the
+// Windows side; a few seconds settle it.
+inline bool AppearsAsLink(const std::string& link)
+{
+    for (int tries = 0; tries < 500; tries++) {
+        if (IsLink(link)) return true;
+        Sleep(10);
+    }
+    return false;
+}
+
 } // namespace folder_link_detail
 #endif
 
@@ -55,7 +66,7 @@ inline bool MakeFolderLink(const std::string& target, const std::string& link)
     CreateSymbolicLinkA(link.c_str(), target.c_str(),
                         SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
     if (IsLink(link)) return true;
-    return MakeWithHostLn(target, link) && IsLink(link);
+    return MakeWithHostLn(target, link) && AppearsAsLink(link);
 #else
     std::error_code error;
     std::filesystem::create_directory_symlink(target, link, error);
