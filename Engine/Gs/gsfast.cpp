@@ -51,11 +51,11 @@ bool HasFastPath(int op)
     }
 }
 
-gsFast Entry(uint8_t op, uint8_t len, int32_t a, int32_t b, int oper)
+gsFast Entry(uint8_t op, int32_t a, int32_t b, int oper)
 {
     gsFast f{};
     f.op = op;
-    f.len = len;
+    f.len = gs_steplen(op);
     f.a = a;
     f.b = b;
     f.c = (uint8_t)oper;
@@ -80,44 +80,44 @@ gsFast Decode(const gsFn* fn, int k)
     const gsInstr* c = fn->m_code + k;
     const int L = gsOp::PUSHLOC, G = gsOp::GET, K = gsOp::PUSHINT, S = gsOp::SET;
     if (Match(fn, k, {L, L, G, L, G, -1, S}) && c[0].operand == c[1].operand)
-        return Entry(GSF_LLOPSET, 7, c[0].operand, c[3].operand, c[5].op);
+        return Entry(GSF_LLOPSET, c[0].operand, c[3].operand, c[5].op);
     if (Match(fn, k, {L, L, G, K, -1, S}) && c[0].operand == c[1].operand)
-        return Entry(GSF_LKOPSET, 6, c[0].operand, c[3].operand, c[4].op);
+        return Entry(GSF_LKOPSET, c[0].operand, c[3].operand, c[4].op);
     if (Match(fn, k, {L, L, G, -4, S, gsOp::JMP}) && c[0].operand == c[1].operand) {
-        gsFast f = Entry(GSF_LSTEPJ, 6, c[0].operand, 0, c[3].op);
+        gsFast f = Entry(GSF_LSTEPJ, c[0].operand, 0, c[3].op);
         f.d = c[5].operand;
         return f;
     }
     if (Match(fn, k, {L, L, G, -4, S}) && c[0].operand == c[1].operand)
-        return Entry(GSF_LSTEP, 5, c[0].operand, 0, c[3].op);
+        return Entry(GSF_LSTEP, c[0].operand, 0, c[3].op);
     if (Match(fn, k, {L, G, K, -2, -3})) {
-        gsFast f = Entry(GSF_LKCMPJ, 5, c[0].operand, c[2].operand, c[3].op);
+        gsFast f = Entry(GSF_LKCMPJ, c[0].operand, c[2].operand, c[3].op);
         f.d = c[4].operand;
         f.e = JumpOrders(c[3].op, c[4].op);
         return f;
     }
     if (Match(fn, k, {L, G, L, G, -2, -3})) {
-        gsFast f = Entry(GSF_LLCMPJ, 6, c[0].operand, c[2].operand, c[4].op);
+        gsFast f = Entry(GSF_LLCMPJ, c[0].operand, c[2].operand, c[4].op);
         f.d = c[5].operand;
         f.e = JumpOrders(c[4].op, c[5].op);
         return f;
     }
-    if (Match(fn, k, {L, L, G, S})) return Entry(GSF_LMOVE, 4, c[0].operand, c[1].operand, 0);
-    if (Match(fn, k, {L, K, S})) return Entry(GSF_LSETK, 3, c[0].operand, c[1].operand, 0);
-    if (Match(fn, k, {L, L, G, gsOp::IDX, G})) return Entry(GSF_LIDXGET, 5, c[0].operand, c[1].operand, 0);
-    if (Match(fn, k, {L, L, G, gsOp::IDX})) return Entry(GSF_LIDX, 4, c[0].operand, c[1].operand, 0);
-    if (Match(fn, k, {L, G, L, G, gsOp::IDX, G})) return Entry(GSF_RIDXGET, 6, c[0].operand, c[2].operand, 0);
-    if (Match(fn, k, {L, G, L, G, gsOp::IDX})) return Entry(GSF_RIDX, 5, c[0].operand, c[2].operand, 0);
-    if (Match(fn, k, {L, G, L, G, -1})) return Entry(GSF_LLOP, 5, c[0].operand, c[2].operand, c[4].op);
-    if (Match(fn, k, {L, G, K, -1})) return Entry(GSF_LKOP, 4, c[0].operand, c[2].operand, c[3].op);
-    if (Match(fn, k, {L, G, -1})) return Entry(GSF_LOP, 3, c[0].operand, 0, c[2].op);
-    if (Match(fn, k, {L, G})) return Entry(GSF_LGET, 2, c[0].operand, 0, 0);
-    if (Match(fn, k, {gsOp::PUSHSTR, gsOp::ADD})) return Entry(GSF_SADD, 2, c[0].operand, 0, 0);
-    if (Match(fn, k, {K, -1, S})) return Entry(GSF_KOPSET, 3, 0, c[0].operand, c[1].op);
-    if (Match(fn, k, {K, -1})) return Entry(GSF_KOP, 2, 0, c[0].operand, c[1].op);
-    if (Match(fn, k, {-1, S})) return Entry(GSF_OPSET, 2, 0, 0, c[0].op);
+    if (Match(fn, k, {L, L, G, S})) return Entry(GSF_LMOVE, c[0].operand, c[1].operand, 0);
+    if (Match(fn, k, {L, K, S})) return Entry(GSF_LSETK, c[0].operand, c[1].operand, 0);
+    if (Match(fn, k, {L, L, G, gsOp::IDX, G})) return Entry(GSF_LIDXGET, c[0].operand, c[1].operand, 0);
+    if (Match(fn, k, {L, L, G, gsOp::IDX})) return Entry(GSF_LIDX, c[0].operand, c[1].operand, 0);
+    if (Match(fn, k, {L, G, L, G, gsOp::IDX, G})) return Entry(GSF_RIDXGET, c[0].operand, c[2].operand, 0);
+    if (Match(fn, k, {L, G, L, G, gsOp::IDX})) return Entry(GSF_RIDX, c[0].operand, c[2].operand, 0);
+    if (Match(fn, k, {L, G, L, G, -1})) return Entry(GSF_LLOP, c[0].operand, c[2].operand, c[4].op);
+    if (Match(fn, k, {L, G, K, -1})) return Entry(GSF_LKOP, c[0].operand, c[2].operand, c[3].op);
+    if (Match(fn, k, {L, G, -1})) return Entry(GSF_LOP, c[0].operand, 0, c[2].op);
+    if (Match(fn, k, {L, G})) return Entry(GSF_LGET, c[0].operand, 0, 0);
+    if (Match(fn, k, {gsOp::PUSHSTR, gsOp::ADD})) return Entry(GSF_SADD, c[0].operand, 0, 0);
+    if (Match(fn, k, {K, -1, S})) return Entry(GSF_KOPSET, 0, c[0].operand, c[1].op);
+    if (Match(fn, k, {K, -1})) return Entry(GSF_KOP, 0, c[0].operand, c[1].op);
+    if (Match(fn, k, {-1, S})) return Entry(GSF_OPSET, 0, 0, c[0].op);
     if (Match(fn, k, {-2, -3})) {
-        gsFast f = Entry(GSF_CMPJ, 2, 0, 0, c[0].op);
+        gsFast f = Entry(GSF_CMPJ, 0, 0, c[0].op);
         f.d = c[1].operand;
         f.e = JumpOrders(c[0].op, c[1].op);
         return f;
@@ -125,13 +125,15 @@ gsFast Decode(const gsFn* fn, int k)
     if (Match(fn, k, {K, -3})) {
         // A constant condition (while (1)): the jump it takes is known now.
         bool taken = (c[0].operand != 0) == (c[1].op == gsOp::JNZ);
-        return Entry(gsOp::JMP, 2, taken ? c[1].operand : k + 2, c[0].operand, 0);
+        gsFast f = Entry(gsOp::JMP, taken ? c[1].operand : k + 2, c[0].operand, 0);
+        f.len = 2;
+        return f;
     }
-    if (Match(fn, k, {K, gsOp::CALL})) return Entry(GSF_CALLF, 2, c[0].operand, c[1].operand, 0);
+    if (Match(fn, k, {K, gsOp::CALL})) return Entry(GSF_CALLF, c[0].operand, c[1].operand, 0);
     // Only the opcodes with a fast path keep their number. An opcode outside
     // the set must reach the plain dispatch, which reports it; its number
     // could otherwise pass for a fused step.
-    return Entry(HasFastPath(c[0].op) ? (uint8_t)c[0].op : (uint8_t)GSF_PLAIN, 1, c[0].operand, 0, 0);
+    return Entry(HasFastPath(c[0].op) ? (uint8_t)c[0].op : (uint8_t)GSF_PLAIN, c[0].operand, 0, 0);
 }
 
 // Whether the fast path of an entry may take its operands as they are: its
@@ -174,11 +176,16 @@ gsFast* gs_fastcode(const gsFn* fn, bool fuse)
 {
     const int n = fn->m_codesize;
     gsFast* fast = static_cast<gsFast*>(D9_Malloc(sizeof(gsFast) * ((size_t)n + 1), D9_HERE));
-    const gsFast plain = Entry(GSF_PLAIN, 1, 0, 0, 0);
+    const gsFast plain = Entry(GSF_PLAIN, 0, 0, 0);
     for (int k = 0; k < n; k++) {
         gsFast f = fuse ? Decode(fn, k) : plain;
         fast[k] = Checked(fn, f) ? f : plain;
     }
     fast[n] = plain;
+    for (int k = 0; k < n; k++) {
+        if (fast[k].op != GSF_LSTEPJ) continue;
+        const uint8_t cond = fast[fast[k].d].op;
+        fast[k].e = cond == GSF_LKCMPJ ? GSF_COND_LK : cond == GSF_LLCMPJ ? GSF_COND_LL : GSF_COND_NONE;
+    }
     return fast;
 }

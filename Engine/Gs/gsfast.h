@@ -34,7 +34,8 @@ enum : uint8_t {
     GSF_LIDX,               // PUSHLOC a, PUSHLOC b, GET, IDX
     GSF_LIDXGET,            // PUSHLOC a, PUSHLOC b, GET, IDX, GET
     GSF_LLCMPJ,             // PUSHLOC a, GET, PUSHLOC b, GET, <compare c>, JZ/JNZ (target d, jump orders e)
-    GSF_LSTEPJ,             // PUSHLOC a, PUSHLOC a, GET, INC/DEC (c), SET, JMP d: the end of a counted loop
+    GSF_LSTEPJ,             // PUSHLOC a, PUSHLOC a, GET, INC/DEC (c), SET, JMP d: the end of a counted loop;
+                            // e names the fused condition at d (GSF_COND_...)
     GSF_RIDX,               // PUSHLOC a, GET, PUSHLOC b, GET, IDX: an element of the table local a refers to
     GSF_RIDXGET,            // PUSHLOC a, GET, PUSHLOC b, GET, IDX, GET
     GSF_LOP,                // PUSHLOC a, GET, <op c>: the value on top and local a
@@ -43,6 +44,42 @@ enum : uint8_t {
     GSF_LSETK,              // PUSHLOC a, PUSHINT b, SET: local a = b
     GSF_PLAIN,              // no fast path: the plain dispatch runs the instruction
 };
+
+// The instructions a fused step covers. Each step has a single length, so
+// the machine moves past it by a constant: the next entry's address then
+// waits for no load from this one. Plain opcodes cover one instruction.
+constexpr uint8_t gs_steplen(int op)
+{
+    switch (op) {
+    case GSF_LGET:
+    case GSF_KOP:
+    case GSF_OPSET:
+    case GSF_CMPJ:
+    case GSF_CALLF:
+    case GSF_SADD: return 2;
+    case GSF_LOP:
+    case GSF_KOPSET:
+    case GSF_LSETK: return 3;
+    case GSF_LKOP:
+    case GSF_LIDX:
+    case GSF_LMOVE: return 4;
+    case GSF_LLOP:
+    case GSF_LKCMPJ:
+    case GSF_LSTEP:
+    case GSF_LIDXGET:
+    case GSF_RIDX: return 5;
+    case GSF_LKOPSET:
+    case GSF_LLCMPJ:
+    case GSF_LSTEPJ:
+    case GSF_RIDXGET: return 6;
+    case GSF_LLOPSET: return 7;
+    default: return 1;
+    }
+}
+
+// What a GSF_LSTEPJ entry finds at its jump target: a loop's condition
+// there runs straight after the step, without a dispatch between them.
+enum : uint8_t { GSF_COND_NONE, GSF_COND_LK, GSF_COND_LL };
 
 struct gsFast {
     uint8_t op;  // a plain opcode or a fused step

@@ -379,6 +379,18 @@ void gsVM::RunFast(const gsFast* fast, int32_t locals)
         s[sp++] = ref ? gso_elemref(t, i) : t->o[i];
         return true;
     };
+    // The same for the element of the table local f.a, indexed by local f.b.
+    auto LocalElement = [&](const gsFast& f, bool ref) {
+        gsObj &t = loc[f.a], &i = loc[f.b];
+        return t.type == GS_TAB && i.type == GS_INT && sp + 2 <= ss && (uint32_t)i.i < (uint32_t)t.size &&
+               PushElement(&t, i.i, ref);
+    };
+    // The same for the element of the table local f.a refers to.
+    auto ReferredElement = [&](const gsFast& f, bool ref) {
+        const gsObj& i = loc[f.b];
+        gsObj* t = budgeted || sp + 2 > ss ? nullptr : Indexed(loc[f.a], i);
+        return t && PushElement(t, i.i, ref);
+    };
     // Threaded dispatch: each step jumps straight to the next one's code.
     // Entries name plain opcodes by their fixed numbers, then the fused steps.
     static const void* const kStep[GSF_PLAIN + 1] = {
@@ -397,7 +409,7 @@ void gsVM::RunFast(const gsFast* fast, int32_t locals)
         // GSF_LKOPSET ... GSF_CALLF
         &&lkopset, &&lstep, &&kop, &&opset, &&cmpj, &&callf,
         // GSF_KOPSET ... GSF_PLAIN
-        &&kopset, &&lidx, &&lidx, &&llcmpj, &&lstepj, &&ridx, &&ridx, &&lop, &&sadd, &&lmove, &&lsetk, &&out};
+        &&kopset, &&lidx, &&lidxget, &&llcmpj, &&lstepj, &&ridx, &&ridxget, &&lop, &&sadd, &&lmove, &&lsetk, &&out};
     static_assert(gsOp::PUSHLOC == 19 && gsOp::JMP == 22 && gsOp::CPGE == 49 && GSF_LSETK == 71,
                   "the step table follows the opcode numbers");
 #define GS_NEXT(to)          \
@@ -487,67 +499,69 @@ lget : {
 ridx : {
     // Without a table element to take, only the PUSHLOC a, GET that the
     // entry starts with runs here, as when the entry is not fused.
-    const gsFast& f = *ip;
-    const gsObj *ref = &loc[f.a], *i = &loc[f.b];
-    if (budgeted || sp + 2 > ss) goto lget;
-    gsObj* t = Indexed(*ref, *i);
-    if (!t) goto lget;
-    if (!PushElement(t, i->i, f.op == GSF_RIDX)) goto lget;
-    GS_NEXT(ip + f.len);
+    if (!ReferredElement(*ip, true)) goto lget;
+    GS_NEXT(ip + gs_steplen(GSF_RIDX));
+}
+ridxget : {
+    if (!ReferredElement(*ip, false)) goto lget;
+    GS_NEXT(ip + gs_steplen(GSF_RIDXGET));
 }
 lkop : {
     const gsFast& f = *ip;
     gsObj* v = &loc[f.a];
     if (v->type != GS_INT || sp + 2 > ss || !gs_intop(f.c, v->i, f.b, r)) goto out;
     s[sp++] = gso_int(r);
-    GS_NEXT(ip + f.len);
+    GS_NEXT(ip + gs_steplen(GSF_LKOP));
 }
 llop : {
     const gsFast& f = *ip;
     gsObj *x = &loc[f.a], *y = &loc[f.b];
     if (x->type != GS_INT || y->type != GS_INT || sp + 2 > ss || !gs_intop(f.c, x->i, y->i, r)) goto out;
     s[sp++] = gso_int(r);
-    GS_NEXT(ip + f.len);
+    GS_NEXT(ip + gs_steplen(GSF_LLOP));
 }
 lkcmpj : {
     const gsFast& f = *ip;
     gsObj* v = &loc[f.a];
     if (v->type != GS_INT || sp + 2 > ss || budgeted) goto out;
-    GS_NEXT(f.e & gs_order(v->i, f.b) ? fast + f.d : ip + f.len);
+    GS_NEXT(f.e & gs_order(v->i, f.b) ? fast + f.d : ip + gs_steplen(GSF_LKCMPJ));
 }
 llcmpj : {
     const gsFast& f = *ip;
     gsObj *x = &loc[f.a], *y = &loc[f.b];
     if (x->type != GS_INT || y->type != GS_INT || sp + 2 > ss || budgeted) goto out;
-    GS_NEXT(f.e & gs_order(x->i, y->i) ? fast + f.d : ip + f.len);
+    GS_NEXT(f.e & gs_order(x->i, y->i) ? fast + f.d : ip + gs_steplen(GSF_LLCMPJ));
 }
 llopset : {
     const gsFast& f = *ip;
     gsObj *x = &loc[f.a], *y = &loc[f.b];
     if (x->type != GS_INT || y->type != GS_INT || sp + 3 > ss || !gs_intop(f.c, x->i, y->i, r)) goto out;
     x->i = r;
-    GS_NEXT(ip + f.len);
+    GS_NEXT(ip + gs_steplen(GSF_LLOPSET));
 }
 lkopset : {
     const gsFast& f = *ip;
     gsObj* x = &loc[f.a];
     if (x->type != GS_INT || sp + 3 > ss || !gs_intop(f.c, x->i, f.b, r)) goto out;
     x->i = r;
-    GS_NEXT(ip + f.len);
+    GS_NEXT(ip + gs_steplen(GSF_LKOPSET));
 }
 lstep : {
     const gsFast& f = *ip;
     gsObj* x = &loc[f.a];
     if (x->type != GS_INT || sp + 2 > ss) goto out;
     x->i = (int32_t)((uint32_t)x->i + (f.c == gsOp::INC ? 1u : ~0u));
-    GS_NEXT(ip + f.len);
+    GS_NEXT(ip + gs_steplen(GSF_LSTEP));
 }
 lstepj : {
     const gsFast& f = *ip;
     gsObj* x = &loc[f.a];
     if (x->type != GS_INT || sp + 2 > ss || budgeted) goto out;
     x->i = (int32_t)((uint32_t)x->i + (f.c == gsOp::INC ? 1u : ~0u));
-    GS_NEXT(fast + f.d);
+    ip = fast + f.d;
+    if (f.e == GSF_COND_LK) goto lkcmpj;
+    if (f.e == GSF_COND_LL) goto llcmpj;
+    goto* kStep[ip->op];
 }
 kop : {
     const gsFast& f = *ip;
@@ -555,7 +569,7 @@ kop : {
     gsObj& a = s[sp - 1];
     if (a.type != GS_INT || !gs_intop(f.c, a.i, f.b, r)) goto out;
     a.i = r;
-    GS_NEXT(ip + f.len);
+    GS_NEXT(ip + gs_steplen(GSF_KOP));
 }
 opset : {
     const gsFast& f = *ip;
@@ -566,7 +580,7 @@ opset : {
     if (!target || (target->type != GS_INT && target->type != GS_NUL) || !gs_intop(f.c, a.i, b.i, r)) goto out;
     *target = gso_int(r);
     sp -= 3;
-    GS_NEXT(ip + f.len);
+    GS_NEXT(ip + gs_steplen(GSF_OPSET));
 }
 kopset : {
     const gsFast& f = *ip;
@@ -577,14 +591,15 @@ kopset : {
     if (!target || (target->type != GS_INT && target->type != GS_NUL) || !gs_intop(f.c, a.i, f.b, r)) goto out;
     *target = gso_int(r);
     sp -= 2;
-    GS_NEXT(ip + f.len);
+    GS_NEXT(ip + gs_steplen(GSF_KOPSET));
 }
 lidx : {
-    const gsFast& f = *ip;
-    gsObj *t = &loc[f.a], *i = &loc[f.b];
-    if (t->type != GS_TAB || i->type != GS_INT || sp + 2 > ss || (uint32_t)i->i >= (uint32_t)t->size) goto out;
-    if (!PushElement(t, i->i, f.op == GSF_LIDX)) goto out;
-    GS_NEXT(ip + f.len);
+    if (!LocalElement(*ip, true)) goto out;
+    GS_NEXT(ip + gs_steplen(GSF_LIDX));
+}
+lidxget : {
+    if (!LocalElement(*ip, false)) goto out;
+    GS_NEXT(ip + gs_steplen(GSF_LIDXGET));
 }
 cmpj : {
     const gsFast& f = *ip;
@@ -593,7 +608,7 @@ cmpj : {
     if (a.type != GS_INT || b.type != GS_INT || budgeted) goto out;
     const int order = gs_order(a.i, b.i);
     sp -= 2;
-    GS_NEXT(f.e & order ? fast + f.d : ip + f.len);
+    GS_NEXT(f.e & order ? fast + f.d : ip + gs_steplen(GSF_CMPJ));
 }
 lop : {
     // Without an operation that cannot fail, only the PUSHLOC a, GET that
@@ -606,12 +621,12 @@ lop : {
     if (x.type == GS_INT && y->type == GS_INT) {
         if (!gs_intop(f.c, x.i, y->i, r)) goto lget;
         x.i = r;
-        GS_NEXT(ip + f.len);
+        GS_NEXT(ip + gs_steplen(GSF_LOP));
     }
     if (budgeted || f.c != gsOp::ADD || x.type != GS_STR || y->type != GS_STR ||
         !gso_strappendbeside(&x, y, y->size + 1))
         goto lget;
-    GS_NEXT(ip + f.len);
+    GS_NEXT(ip + gs_steplen(GSF_LOP));
 }
 sadd : {
     // The constant is appended without the copy the plain PUSHSTR makes,
@@ -623,7 +638,7 @@ sadd : {
     text.type = GS_STR;
     text.size = gs_strsize(text.s);
     if (!gso_strappendbeside(&s[sp - 1], &text, text.size + 1)) goto out;
-    GS_NEXT(ip + f.len);
+    GS_NEXT(ip + gs_steplen(GSF_SADD));
 }
 lmove : {
     // Only values that own nothing: the plain GET copies the others, and the
@@ -632,14 +647,14 @@ lmove : {
     gsObj *x = &loc[f.a], *y = &loc[f.b];
     if (sp + 2 > ss || Owns(y) || y->type == GS_NUL || (x->type != y->type && x->type != GS_NUL)) goto out;
     *x = *y;
-    GS_NEXT(ip + f.len);
+    GS_NEXT(ip + gs_steplen(GSF_LMOVE));
 }
 lsetk : {
     const gsFast& f = *ip;
     gsObj* x = &loc[f.a];
     if (sp + 2 > ss || (x->type != GS_INT && x->type != GS_NUL)) goto out;
     *x = gso_int(f.b);
-    GS_NEXT(ip + f.len);
+    GS_NEXT(ip + gs_steplen(GSF_LSETK));
 }
 callf : {
     // As CallScript does it, for a script function whose internal form is
@@ -652,7 +667,7 @@ callf : {
         goto out;
     const int32_t n = f.b, base = sp - n, top = base + callee->m_locals;
     if (n > callee->m_params || base < lim || sp >= ss || top > ss || callee->m_locals < callee->m_params) goto out;
-    m_c[m_cp++] = gsCall{m_fn, (int32_t)(ip - fast) + f.len, sb, base, m_frame};
+    m_c[m_cp++] = gsCall{m_fn, (int32_t)(ip - fast) + gs_steplen(GSF_CALLF), sb, base, m_frame};
     while (sp < top) s[sp++] = gsObj{};
     m_frame = -2 - callee->m_locals;
     m_fn = f.a;
