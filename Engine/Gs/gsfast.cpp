@@ -62,6 +62,15 @@ gsFast Entry(uint8_t op, int32_t a, int32_t b, int oper)
     return f;
 }
 
+// An element move. Its first instruction's local goes in a, as in the
+// other steps; b is the index local.
+gsFast Moves(uint8_t op, int32_t a, int32_t b, int32_t d)
+{
+    gsFast f = Entry(op, a, b, 0);
+    f.d = d;
+    return f;
+}
+
 // The orders (see gs_order) for which a comparison followed by the jump
 // instruction jump takes its jump.
 uint8_t JumpOrders(int compare, int jump)
@@ -79,6 +88,15 @@ gsFast Decode(const gsFn* fn, int k)
 {
     const gsInstr* c = fn->m_code + k;
     const int L = gsOp::PUSHLOC, G = gsOp::GET, K = gsOp::PUSHINT, S = gsOp::SET;
+    const int X = gsOp::IDX;
+    if (Match(fn, k, {L, G, L, G, X, L, G, L, G, X, G, S}) && c[0].operand == c[5].operand)
+        return Moves(GSF_RELEMTORELEM, c[0].operand, c[2].operand, c[7].operand);
+    if (Match(fn, k, {L, L, G, X, L, L, G, X, G, S}) && c[0].operand == c[4].operand)
+        return Moves(GSF_ELEMTOELEM, c[0].operand, c[1].operand, c[5].operand);
+    if (Match(fn, k, {L, L, G, L, G, X, G, S})) return Moves(GSF_RELEMTOL, c[0].operand, c[3].operand, c[1].operand);
+    if (Match(fn, k, {L, L, L, G, X, G, S})) return Moves(GSF_ELEMTOL, c[0].operand, c[2].operand, c[1].operand);
+    if (Match(fn, k, {L, G, L, G, X, L, G, S})) return Moves(GSF_LTORELEM, c[0].operand, c[2].operand, c[5].operand);
+    if (Match(fn, k, {L, L, G, X, L, G, S})) return Moves(GSF_LTOELEM, c[0].operand, c[1].operand, c[4].operand);
     if (Match(fn, k, {L, L, G, L, G, -1, S}) && c[0].operand == c[1].operand)
         return Entry(GSF_LLOPSET, c[0].operand, c[3].operand, c[5].op);
     if (Match(fn, k, {L, L, G, K, -1, S}) && c[0].operand == c[1].operand)
@@ -129,6 +147,7 @@ gsFast Decode(const gsFn* fn, int k)
         f.len = 2;
         return f;
     }
+    if (Match(fn, k, {X, G})) return Entry(GSF_IDXGET, 0, 0, 0);
     if (Match(fn, k, {K, gsOp::CALL})) return Entry(GSF_CALLF, c[0].operand, c[1].operand, 0);
     // Only the opcodes with a fast path keep their number. An opcode outside
     // the set must reach the plain dispatch, which reports it; its number
@@ -162,6 +181,12 @@ bool Checked(const gsFn* fn, const gsFast& f)
     case GSF_LKCMPJ:
     case GSF_LSTEPJ: return local(f.a) && target(f.d);
     case GSF_LLCMPJ: return local(f.a) && local(f.b) && target(f.d);
+    case GSF_ELEMTOL:
+    case GSF_RELEMTOL:
+    case GSF_LTOELEM:
+    case GSF_LTORELEM:
+    case GSF_ELEMTOELEM:
+    case GSF_RELEMTORELEM: return local(f.a) && local(f.b) && local(f.d);
     case GSF_CMPJ: return target(f.d);
     case gsOp::JMP:
     case gsOp::JZ:

@@ -42,7 +42,17 @@ enum : uint8_t {
     GSF_SADD,               // PUSHSTR a, ADD: string constant a appended to the value on top
     GSF_LMOVE,              // PUSHLOC a, PUSHLOC b, GET, SET: local a = local b
     GSF_LSETK,              // PUSHLOC a, PUSHINT b, SET: local a = b
-    GSF_PLAIN,              // no fast path: the plain dispatch runs the instruction
+    GSF_IDXGET,             // IDX, GET: the element the two values on top name
+    // Element moves: "element b of a" is element (local b) of the table in
+    // local a; the R steps take the table local a refers to instead.
+    GSF_ELEMTOL,      // PUSHLOC a, PUSHLOC d, PUSHLOC b, GET, IDX, GET, SET: local a = element b of d
+    GSF_RELEMTOL,     // PUSHLOC a, PUSHLOC d, GET, PUSHLOC b, GET, IDX, GET, SET
+    GSF_LTOELEM,      // PUSHLOC a, PUSHLOC b, GET, IDX, PUSHLOC d, GET, SET: element b of a = local d
+    GSF_LTORELEM,     // PUSHLOC a, GET, PUSHLOC b, GET, IDX, PUSHLOC d, GET, SET
+    GSF_ELEMTOELEM,   // PUSHLOC a, PUSHLOC b, GET, IDX, PUSHLOC a, PUSHLOC d, GET, IDX, GET, SET:
+                      // element b of a = element d of a
+    GSF_RELEMTORELEM, // the same through the reference: 12 instructions
+    GSF_PLAIN,        // no fast path: the plain dispatch runs the instruction
 };
 
 // The instructions a fused step covers. Each step has a single length, so
@@ -56,7 +66,8 @@ constexpr uint8_t gs_steplen(int op)
     case GSF_OPSET:
     case GSF_CMPJ:
     case GSF_CALLF:
-    case GSF_SADD: return 2;
+    case GSF_SADD:
+    case GSF_IDXGET: return 2;
     case GSF_LOP:
     case GSF_KOPSET:
     case GSF_LSETK: return 3;
@@ -72,7 +83,13 @@ constexpr uint8_t gs_steplen(int op)
     case GSF_LLCMPJ:
     case GSF_LSTEPJ:
     case GSF_RIDXGET: return 6;
-    case GSF_LLOPSET: return 7;
+    case GSF_LLOPSET:
+    case GSF_ELEMTOL:
+    case GSF_LTOELEM: return 7;
+    case GSF_RELEMTOL:
+    case GSF_LTORELEM: return 8;
+    case GSF_ELEMTOELEM: return 10;
+    case GSF_RELEMTORELEM: return 12;
     default: return 1;
     }
 }

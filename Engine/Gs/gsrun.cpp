@@ -351,6 +351,7 @@ void gsVM::OpLogic(int32_t op)
 // while the stack holds all of them, and takes operands only from above them:
 // a local index in an entry then needs no check (gs_fastcode checked it), and
 // an operand below that line leaves the instruction to the plain dispatch.
+template <bool kBudgeted>
 void gsVM::RunFast(const gsFast* fast, int32_t locals)
 {
     gsObj* const s = m_s;
@@ -360,7 +361,7 @@ void gsVM::RunFast(const gsFast* fast, int32_t locals)
     if (sp < lim) return;
     // Steps that take a jump, or an instruction the budget counts, stay with
     // the plain dispatch while a budget is in force.
-    const bool budgeted = m_budget >= 0;
+    constexpr bool budgeted = kBudgeted;
     const gsFast* ip = fast + m_pc;
     gsObj* loc = s + sb;
     // Strings and tables are copied by the plain instructions, which turn a
@@ -391,6 +392,23 @@ void gsVM::RunFast(const gsFast* fast, int32_t locals)
         gsObj* t = budgeted || sp + 2 > ss ? nullptr : Indexed(loc[f.a], i);
         return t && PushElement(t, i.i, ref);
     };
+    // Element (local index) of the table in local table, or of the table
+    // that local refers to; null where the plain IDX would not take it as it is.
+    auto Element = [&](int32_t table, int32_t index, bool viaref) -> gsObj* {
+        const gsObj &a = loc[table], &i = loc[index];
+        if (viaref) {
+            gsObj* t = Indexed(a, i);
+            return t ? &t->o[i.i] : nullptr;
+        }
+        return a.type == GS_TAB && i.type == GS_INT && (uint32_t)i.i < (uint32_t)a.size ? &a.o[i.i] : nullptr;
+    };
+    // A GET of v, then a SET of the copy into target, where the GET copies
+    // nothing and the SET merely stores; false otherwise.
+    auto Store = [&](gsObj* target, const gsObj& v) {
+        if (Owns(&v) || v.type == GS_NUL || (target->type != v.type && target->type != GS_NUL)) return false;
+        *target = v;
+        return true;
+    };
     // Threaded dispatch: each step jumps straight to the next one's code.
     // Entries name plain opcodes by their fixed numbers, then the fused steps.
     static const void* const kStep[GSF_PLAIN + 1] = {
@@ -409,8 +427,10 @@ void gsVM::RunFast(const gsFast* fast, int32_t locals)
         // GSF_LKOPSET ... GSF_CALLF
         &&lkopset, &&lstep, &&kop, &&opset, &&cmpj, &&callf,
         // GSF_KOPSET ... GSF_PLAIN
-        &&kopset, &&lidx, &&lidxget, &&llcmpj, &&lstepj, &&ridx, &&ridxget, &&lop, &&sadd, &&lmove, &&lsetk, &&out};
-    static_assert(gsOp::PUSHLOC == 19 && gsOp::JMP == 22 && gsOp::CPGE == 49 && GSF_LSETK == 71,
+        &&kopset, &&lidx, &&lidxget, &&llcmpj, &&lstepj, &&ridx, &&ridxget, &&lop, &&sadd, &&lmove, &&lsetk,
+        // GSF_IDXGET ... GSF_PLAIN
+        &&idxget, &&elemtol, &&relemtol, &&ltoelem, &&ltorelem, &&elemtoelem, &&relemtorelem, &&out};
+    static_assert(gsOp::PUSHLOC == 19 && gsOp::JMP == 22 && gsOp::CPGE == 49 && GSF_LSETK == 71 && GSF_PLAIN == 79,
                   "the step table follows the opcode numbers");
 #define GS_NEXT(to)          \
     do {                     \
@@ -656,6 +676,55 @@ lsetk : {
     *x = gso_int(f.b);
     GS_NEXT(ip + gs_steplen(GSF_LSETK));
 }
+idxget : {
+    if (budgeted || sp - 2 < lim) goto out;
+    gsObj* t = Indexed(s[sp - 2], s[sp - 1]);
+    if (!t) goto out;
+    if (Owns(&t->o[s[sp - 1].i])) goto idx;
+    s[sp - 2] = t->o[s[sp - 1].i];
+    sp--;
+    GS_NEXT(ip + gs_steplen(GSF_IDXGET));
+}
+// The element moves need the stack room their plain instructions take.
+// Without a move to make, the instructions they start with run here.
+elemtol : {
+    const gsFast& f = *ip;
+    gsObj* v = budgeted || sp + 3 > ss ? nullptr : Element(f.d, f.b, false);
+    if (!v || !Store(&loc[f.a], *v)) goto pushloc;
+    GS_NEXT(ip + gs_steplen(GSF_ELEMTOL));
+}
+relemtol : {
+    const gsFast& f = *ip;
+    gsObj* v = budgeted || sp + 3 > ss ? nullptr : Element(f.d, f.b, true);
+    if (!v || !Store(&loc[f.a], *v)) goto pushloc;
+    GS_NEXT(ip + gs_steplen(GSF_RELEMTOL));
+}
+ltoelem : {
+    const gsFast& f = *ip;
+    gsObj* target = budgeted || sp + 2 > ss ? nullptr : Element(f.a, f.b, false);
+    if (!target || !Store(target, loc[f.d])) goto pushloc;
+    GS_NEXT(ip + gs_steplen(GSF_LTOELEM));
+}
+ltorelem : {
+    const gsFast& f = *ip;
+    gsObj* target = budgeted || sp + 2 > ss ? nullptr : Element(f.a, f.b, true);
+    if (!target || !Store(target, loc[f.d])) goto lget;
+    GS_NEXT(ip + gs_steplen(GSF_LTORELEM));
+}
+elemtoelem : {
+    const gsFast& f = *ip;
+    gsObj* target = budgeted || sp + 3 > ss ? nullptr : Element(f.a, f.b, false);
+    gsObj* v = target ? Element(f.a, f.d, false) : nullptr;
+    if (!v || !Store(target, *v)) goto pushloc;
+    GS_NEXT(ip + gs_steplen(GSF_ELEMTOELEM));
+}
+relemtorelem : {
+    const gsFast& f = *ip;
+    gsObj* target = budgeted || sp + 3 > ss ? nullptr : Element(f.a, f.b, true);
+    gsObj* v = target ? Element(f.a, f.d, true) : nullptr;
+    if (!v || !Store(target, *v)) goto lget;
+    GS_NEXT(ip + gs_steplen(GSF_RELEMTORELEM));
+}
 callf : {
     // As CallScript does it, for a script function whose internal form is
     // made, with room for its locals and for the index the plain PUSHINT
@@ -740,7 +809,10 @@ int gsVM::Run()
             if (fnindex != m_fn && !Enter()) return 1;
             if ((uint32_t)m_pc >= codesize) return 1;
             if (fast[m_pc].op != GSF_PLAIN) {
-                RunFast(fast, fn->m_locals);
+                if (m_budget >= 0)
+                    RunFast<true>(fast, fn->m_locals);
+                else
+                    RunFast<false>(fast, fn->m_locals);
                 if (fnindex != m_fn && !Enter()) return 1;
                 if ((uint32_t)m_pc >= codesize) return 1;
             }

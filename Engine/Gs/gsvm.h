@@ -120,6 +120,9 @@ private:
         if (m_frame <= -2) m_frame = gso_slotnew(&m_s[m_sb], -2 - m_frame);
         return m_frame;
     }
+    // Made once for runs under a budget and once for free runs, so the free
+    // runs test for no budget.
+    template <bool kBudgeted>
     void RunFast(const gsFast* fast, int32_t locals);
     bool PopValue(gsObj& v);
     bool PopInt(int32_t& i);

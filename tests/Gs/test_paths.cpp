@@ -61,6 +61,16 @@ const Program kPrograms[] = {
     {"operations with a local", "func f(a, b) { n = (a + 1) / b; m = (b - 2) % a; return {n, (a & 7) << b, m}; }"},
     {"string appends", "func f(a, b) { s = (str)a; t = str(12); t = t + \"x\" + s + \"\" + VOID; u = s + \"=\" + t;"
                        " v = \"[\" + s + \"]\"; w = a + \"!\"; return {u, v, t, w, strlen(t)}; }"},
+    {"element moves", "func f(a, b) { t = {10, 2.5, \"s\", 40, 0}; i = a & 3; j = b & 3; x = t[i]; y = 0; y = t[j];"
+                      " t[i] = y; t[4] = x; k = 4; t[k] = t[j]; t[i] = t[k]; return {x, y, t}; }"},
+    {"element moves out of range", "func f(a, b) { t = {1, 2, 3}; x = t[a]; t[b] = x; t[a] = t[b]; return t; }"},
+    {"element moves through a reference",
+     "func g(p, i, j) { x = (*p)[i]; (*p)[j] = x; (*p)[i] = (*p)[j]; y = 7; (*p)[i] = y; return x; }\n"
+     "func h(p) { t = {1}; return &t; }\n"
+     "func f(a, b) { t = {10, \"s\", 2.5, 40}; r = g(&t, a & 3, b & 3); q = 5; s = g(&q, 0, 0); u = h(0);"
+     " v = g(u, 0, 0); w = g(&t, a, b); return {r, t, s, v, w}; }"},
+    {"computed indices",
+     "func f(a, b) { t = {1, \"s\", 3}; r = &t; return {t[a & 1 + 1], (*r)[b & 1], t[a], (*r)[b]}; }"},
     {"missing arguments and natives",
      "func g(x, y, z) { w = x; return {w, y, z}; }\nfunc h(t) { (*t)[0] = 5; }\n"
      "func f(a, b) { t = {a}; h(&t); return {g(a), g(a, b), strlen(\"ab\") + a, t}; }"},
