@@ -90,12 +90,20 @@ gsObj* ResizeArray(gsObj* o, int n, int m, const char* function)
     return rec + 1;
 }
 
+// The bytes of the block behind a string buffer of size n: the n + 1 the
+// buffer needs, rounded up to a multiple of 16, so that most short appends
+// fit in the block the string already has. The memory ceiling counts n + 1.
+size_t TextBlock(int64_t n)
+{
+    return ((size_t)n + 16) & ~(size_t)15;
+}
+
 // A string buffer of size n (n + 1 bytes, zero at 0 and n), or null when
 // refused.
 char* NewText(int n)
 {
     if (n < 1 || !Reserve((int64_t)n + 1)) return nullptr;
-    char* s = static_cast<char*>(D9_Malloc((size_t)n + 1, __FILE__, __LINE__, "gso_strnew"));
+    char* s = static_cast<char*>(D9_Malloc(TextBlock(n), __FILE__, __LINE__, "gso_strnew"));
     s[0] = 0;
     s[n] = 0;
     return s;
@@ -113,7 +121,8 @@ void FreeText(gsObj* a)
 void Append(gsObj* a, int64_t la, const char* text, int64_t lb)
 {
     int64_t size = la + lb + 1;
-    a->s = static_cast<char*>(D9_Realloc(a->s, (size_t)size + 1, __FILE__, __LINE__, "gso_strappend"));
+    if (TextBlock(size) != TextBlock(a->size))
+        a->s = static_cast<char*>(D9_Realloc(a->s, TextBlock(size), __FILE__, __LINE__, "gso_strappend"));
     memcpy(a->s + la, text, (size_t)lb + 1);
     a->s[size] = 0;
     a->size = (int32_t)size;

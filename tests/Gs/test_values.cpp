@@ -56,6 +56,31 @@ TEST_F(Values, VoidAndEmptyStringsDiffer)
     gso_del(&empty);
 }
 
+// Appends grow and shrink a string's buffer across the sizes of the blocks
+// behind it: a sized string (str(n)) shrinks to its text on an append.
+TEST_F(Values, AppendsKeepTextAndSizeAcrossBlockSizes)
+{
+    gsObj grown = Str(""), sized;
+    gso_strnew(&sized, 40);
+    std::string expected;
+    for (int k = 1; k <= 40; k++) {
+        gsObj piece = Str(std::string((size_t)k % 7 + 1, (char)('a' + k % 26)).c_str());
+        if (k % 2)
+            gso_strappend(&grown, &piece);
+        else
+            ASSERT_TRUE(gso_strappendbeside(&grown, &piece, 0));
+        gso_strappend(&sized, &piece);
+        expected += piece.s;
+        ASSERT_STREQ(grown.s, expected.c_str());
+        ASSERT_EQ(grown.size, (int)expected.size() + 1);
+        ASSERT_STREQ(sized.s, expected.c_str());
+        ASSERT_EQ(sized.size, (int)expected.size() + 1);
+        gso_del(&piece);
+    }
+    gso_del(&grown);
+    gso_del(&sized);
+}
+
 struct CastCase {
     const char* what;
     gsObj (*make)();
