@@ -32,11 +32,42 @@ bool Reserve(int64_t bytes)
     return true;
 }
 
+// Freed text blocks of the smallest sizes wait on a shelf per size for the
+// next string of that size, which then takes one without a trip through the
+// heap and the memory tracker. Each block links to the next through its
+// first bytes. A runtime that holds no value keeps no shelved block either.
+struct TextShelf {
+    void* top;
+    int count;
+};
+constexpr int kShelves = 4; // blocks of 16, 32, 48 and 64 bytes
+constexpr int kShelfDepth = 256;
+TextShelf g_shelves[kShelves];
+
+void EmptyShelves()
+{
+    for (TextShelf& shelf : g_shelves) {
+        while (shelf.top) {
+            void* block = shelf.top;
+            shelf.top = *static_cast<void**>(block);
+            D9_Free(block, __FILE__, __LINE__, "gso_del");
+        }
+        shelf.count = 0;
+    }
+}
+
+// Counts bytes given back.
+void Unreserve(int64_t bytes)
+{
+    g_used -= bytes;
+    if (g_used == 0) EmptyShelves();
+}
+
 // Counts a block about to change from old to fresh bytes, or refuses it.
 bool Rereserve(int64_t old, int64_t fresh)
 {
     if (fresh <= old) {
-        g_used -= old - fresh;
+        Unreserve(old - fresh);
         return true;
     }
     return Reserve(fresh - old);
@@ -75,8 +106,8 @@ gsObj* NewArray(int n, const char* function)
 // released.
 void FreeArray(gsObj* o, int n)
 {
-    g_used -= ArrayBytes(n);
     D9_Free(o - 1, __FILE__, __LINE__, "gso_del");
+    Unreserve(ArrayBytes(n));
 }
 
 // Resizes a registered array from n to m > 0 elements; the references into it
@@ -98,12 +129,38 @@ size_t TextBlock(int64_t n)
     return ((size_t)n + 16) & ~(size_t)15;
 }
 
+// The shelf that keeps blocks of the given bytes, or null.
+TextShelf* Shelf(size_t bytes)
+{
+    size_t k = bytes / 16 - 1;
+    return k < (size_t)kShelves ? &g_shelves[k] : nullptr;
+}
+
+char* TakeText(size_t bytes, const char* function)
+{
+    TextShelf* shelf = Shelf(bytes);
+    if (!shelf || !shelf->top) return static_cast<char*>(D9_Malloc(bytes, __FILE__, __LINE__, function));
+    void* block = shelf->top;
+    shelf->top = *static_cast<void**>(block);
+    shelf->count--;
+    return static_cast<char*>(block);
+}
+
+void GiveText(char* text, size_t bytes)
+{
+    TextShelf* shelf = Shelf(bytes);
+    if (!shelf || shelf->count == kShelfDepth) return D9_Free(text, __FILE__, __LINE__, "gso_del");
+    *reinterpret_cast<void**>(text) = shelf->top;
+    shelf->top = text;
+    shelf->count++;
+}
+
 // A string buffer of size n (n + 1 bytes, zero at 0 and n), or null when
 // refused.
 char* NewText(int n)
 {
     if (n < 1 || !Reserve((int64_t)n + 1)) return nullptr;
-    char* s = static_cast<char*>(D9_Malloc(TextBlock(n), __FILE__, __LINE__, "gso_strnew"));
+    char* s = TakeText(TextBlock(n), "gso_strnew");
     s[0] = 0;
     s[n] = 0;
     return s;
@@ -111,19 +168,28 @@ char* NewText(int n)
 
 void FreeText(gsObj* a)
 {
-    g_used -= (int64_t)a->size + 1;
-    D9_Free(a->s, __FILE__, __LINE__, "gso_del");
+    GiveText(a->s, TextBlock(a->size));
+    Unreserve((int64_t)a->size + 1);
 }
 
 // Makes a's buffer hold its la bytes of text and then lb bytes of text: the
 // size follows the texts, so a string made with str(n) is longer than its
-// text. The growth is already counted.
+// text. The growth is already counted. A block that a shelf keeps moves to
+// one of the new size; a bigger one is resized in place where the heap can.
 void Append(gsObj* a, int64_t la, const char* text, int64_t lb)
 {
     int64_t size = la + lb + 1;
-    if (TextBlock(size) != TextBlock(a->size))
-        a->s = static_cast<char*>(D9_Realloc(a->s, TextBlock(size), __FILE__, __LINE__, "gso_strappend"));
-    memcpy(a->s + la, text, (size_t)lb + 1);
+    size_t now = TextBlock(a->size), fresh = TextBlock(size);
+    if (fresh != now && Shelf(now) && Shelf(fresh)) {
+        char* moved = TakeText(fresh, "gso_strappend");
+        memcpy(moved, a->s, (size_t)la);
+        memcpy(moved + la, text, (size_t)lb + 1);
+        GiveText(a->s, now);
+        a->s = moved;
+    } else {
+        if (fresh != now) a->s = static_cast<char*>(D9_Realloc(a->s, fresh, __FILE__, __LINE__, "gso_strappend"));
+        memcpy(a->s + la, text, (size_t)lb + 1);
+    }
     a->s[size] = 0;
     a->size = (int32_t)size;
 }
