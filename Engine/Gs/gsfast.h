@@ -126,7 +126,7 @@ inline int gs_order(int32_t a, int32_t b)
 // on two integers; false when the operation would raise an error (division
 // by zero) or is not an integer operation. The one quotient that does not fit,
 // the most negative integer divided by -1, wraps as the hardware's would.
-inline bool gs_intop(int op, int32_t a, int32_t b, int32_t& r)
+[[gnu::always_inline]] inline bool gs_intop(int op, int32_t a, int32_t b, int32_t& r)
 {
     uint32_t x = (uint32_t)a, y = (uint32_t)b;
     // The most frequent operation goes before the jump table.
