@@ -127,6 +127,7 @@ gsFast Decode(const gsFn* fn, int k)
     if (Match(fn, k, {L, G, L, G, gsOp::IDX, G})) return Entry(GSF_RIDXGET, c[0].operand, c[2].operand, 0);
     if (Match(fn, k, {L, G, L, G, gsOp::IDX})) return Entry(GSF_RIDX, c[0].operand, c[2].operand, 0);
     if (Match(fn, k, {L, G, L, G, -1})) return Entry(GSF_LLOP, c[0].operand, c[2].operand, c[4].op);
+    if (Match(fn, k, {L, G, L, G})) return Entry(GSF_LL, c[0].operand, c[2].operand, 0);
     if (Match(fn, k, {L, G, K, -1})) return Entry(GSF_LKOP, c[0].operand, c[2].operand, c[3].op);
     if (Match(fn, k, {L, G, -1})) return Entry(GSF_LOP, c[0].operand, 0, c[2].op);
     if (Match(fn, k, {L, G})) return Entry(GSF_LGET, c[0].operand, 0, 0);
@@ -148,6 +149,7 @@ gsFast Decode(const gsFn* fn, int k)
         return f;
     }
     if (Match(fn, k, {X, G})) return Entry(GSF_IDXGET, 0, 0, 0);
+    if (Match(fn, k, {K, K})) return Entry(GSF_KK, c[0].operand, c[1].operand, 0);
     if (Match(fn, k, {K, gsOp::CALL})) return Entry(GSF_CALLF, c[0].operand, c[1].operand, 0);
     // Only the opcodes with a fast path keep their number. An opcode outside
     // the set must reach the plain dispatch, which reports it; its number
@@ -177,6 +179,7 @@ bool Checked(const gsFn* fn, const gsFast& f)
     case GSF_LIDXGET:
     case GSF_RIDX:
     case GSF_RIDXGET:
+    case GSF_LL:
     case GSF_LMOVE: return local(f.a) && local(f.b);
     case GSF_LKCMPJ:
     case GSF_LSTEPJ: return local(f.a) && target(f.d);

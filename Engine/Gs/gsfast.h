@@ -52,6 +52,8 @@ enum : uint8_t {
     GSF_ELEMTOELEM,   // PUSHLOC a, PUSHLOC b, GET, IDX, PUSHLOC a, PUSHLOC d, GET, IDX, GET, SET:
                       // element b of a = element d of a
     GSF_RELEMTORELEM, // the same through the reference: 12 instructions
+    GSF_LL,           // PUSHLOC a, GET, PUSHLOC b, GET: two locals pushed, as for a call
+    GSF_KK,           // PUSHINT a, PUSHINT b
     GSF_PLAIN,        // no fast path: the plain dispatch runs the instruction
 };
 
@@ -67,13 +69,15 @@ constexpr uint8_t gs_steplen(int op)
     case GSF_CMPJ:
     case GSF_CALLF:
     case GSF_SADD:
-    case GSF_IDXGET: return 2;
+    case GSF_IDXGET:
+    case GSF_KK: return 2;
     case GSF_LOP:
     case GSF_KOPSET:
     case GSF_LSETK: return 3;
     case GSF_LKOP:
     case GSF_LIDX:
-    case GSF_LMOVE: return 4;
+    case GSF_LMOVE:
+    case GSF_LL: return 4;
     case GSF_LLOP:
     case GSF_LKCMPJ:
     case GSF_LSTEP:

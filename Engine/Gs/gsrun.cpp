@@ -429,8 +429,8 @@ void gsVM::RunFast(const gsFast* fast, int32_t locals)
         // GSF_KOPSET ... GSF_PLAIN
         &&kopset, &&lidx, &&lidxget, &&llcmpj, &&lstepj, &&ridx, &&ridxget, &&lop, &&sadd, &&lmove, &&lsetk,
         // GSF_IDXGET ... GSF_PLAIN
-        &&idxget, &&elemtol, &&relemtol, &&ltoelem, &&ltorelem, &&elemtoelem, &&relemtorelem, &&out};
-    static_assert(gsOp::PUSHLOC == 19 && gsOp::JMP == 22 && gsOp::CPGE == 49 && GSF_LSETK == 71 && GSF_PLAIN == 79,
+        &&idxget, &&elemtol, &&relemtol, &&ltoelem, &&ltorelem, &&elemtoelem, &&relemtorelem, &&ll, &&kk, &&out};
+    static_assert(gsOp::PUSHLOC == 19 && gsOp::JMP == 22 && gsOp::CPGE == 49 && GSF_LSETK == 71 && GSF_PLAIN == 81,
                   "the step table follows the opcode numbers");
 #define GS_NEXT(to)          \
     do {                     \
@@ -508,6 +508,23 @@ binary : {
     }
     sp--;
     GS_NEXT(ip + 1);
+}
+ll : {
+    const gsFast& f = *ip;
+    const gsObj *x = &loc[f.a], *y = &loc[f.b];
+    if (sp + 2 > ss || Owns(x) || Owns(y)) goto lget;
+    s[sp] = *x;
+    s[sp + 1] = *y;
+    sp += 2;
+    GS_NEXT(ip + gs_steplen(GSF_LL));
+}
+kk : {
+    const gsFast& f = *ip;
+    if (sp + 2 > ss) goto pushint;
+    s[sp] = gso_int(f.a);
+    s[sp + 1] = gso_int(f.b);
+    sp += 2;
+    GS_NEXT(ip + gs_steplen(GSF_KK));
 }
 lget : {
     const gsFast& f = *ip;
