@@ -87,8 +87,7 @@ uint8_t JumpOrders(int compare, int jump)
 gsFast Decode(const gsFn* fn, int k)
 {
     const gsInstr* c = fn->m_code + k;
-    const int L = gsOp::PUSHLOC, G = gsOp::GET, K = gsOp::PUSHINT, S = gsOp::SET;
-    const int X = gsOp::IDX;
+    const int L = gsOp::PUSHLOC, G = gsOp::GET, K = gsOp::PUSHINT, S = gsOp::SET, X = gsOp::IDX;
     if (Match(fn, k, {L, G, L, G, X, L, G, L, G, X, G, S}) && c[0].operand == c[5].operand)
         return Moves(GSF_RELEMTORELEM, c[0].operand, c[2].operand, c[7].operand);
     if (Match(fn, k, {L, L, G, X, L, L, G, X, G, S}) && c[0].operand == c[4].operand)
@@ -122,10 +121,10 @@ gsFast Decode(const gsFn* fn, int k)
     }
     if (Match(fn, k, {L, L, G, S})) return Entry(GSF_LMOVE, c[0].operand, c[1].operand, 0);
     if (Match(fn, k, {L, K, S})) return Entry(GSF_LSETK, c[0].operand, c[1].operand, 0);
-    if (Match(fn, k, {L, L, G, gsOp::IDX, G})) return Entry(GSF_LIDXGET, c[0].operand, c[1].operand, 0);
-    if (Match(fn, k, {L, L, G, gsOp::IDX})) return Entry(GSF_LIDX, c[0].operand, c[1].operand, 0);
-    if (Match(fn, k, {L, G, L, G, gsOp::IDX, G})) return Entry(GSF_RIDXGET, c[0].operand, c[2].operand, 0);
-    if (Match(fn, k, {L, G, L, G, gsOp::IDX})) return Entry(GSF_RIDX, c[0].operand, c[2].operand, 0);
+    if (Match(fn, k, {L, L, G, X, G})) return Entry(GSF_LIDXGET, c[0].operand, c[1].operand, 0);
+    if (Match(fn, k, {L, L, G, X})) return Entry(GSF_LIDX, c[0].operand, c[1].operand, 0);
+    if (Match(fn, k, {L, G, L, G, X, G})) return Entry(GSF_RIDXGET, c[0].operand, c[2].operand, 0);
+    if (Match(fn, k, {L, G, L, G, X})) return Entry(GSF_RIDX, c[0].operand, c[2].operand, 0);
     if (Match(fn, k, {L, G, L, G, -1})) return Entry(GSF_LLOP, c[0].operand, c[2].operand, c[4].op);
     if (Match(fn, k, {L, G, L, G})) return Entry(GSF_LL, c[0].operand, c[2].operand, 0);
     if (Match(fn, k, {L, G, K, -1})) return Entry(GSF_LKOP, c[0].operand, c[2].operand, c[3].op);
