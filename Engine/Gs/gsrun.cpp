@@ -364,6 +364,11 @@ void gsVM::RunFast(const gsFast* fast, int32_t locals)
     constexpr bool budgeted = kBudgeted;
     const gsFast* ip = fast + m_pc;
     gsObj* loc = s + sb;
+    // The functions, as GetFn finds them: none is added while the loop runs,
+    // as only a native could add one, and natives run outside it.
+    gsFn* const* const fns = m_env->m_fn;
+    const uint32_t fncount = (uint32_t)m_env->m_fnsize;
+    auto Fn = [&](int32_t i) -> const gsFn* { return (uint32_t)i < fncount ? fns[i] : nullptr; };
     // Strings and tables are copied by the plain instructions, which turn a
     // refused copy into an error.
     auto Owns = [](const gsObj* v) { return v->type == GS_STR || v->type == GS_TAB; };
@@ -671,7 +676,7 @@ sadd : {
     const gsFast& f = *ip;
     if (budgeted || sp - 1 < lim || sp + 1 > ss || s[sp - 1].type != GS_STR) goto out;
     gsObj text{};
-    text.s = m_env->GetFn(m_fn)->m_str[f.a];
+    text.s = Fn(m_fn)->m_str[f.a];
     text.type = GS_STR;
     text.size = gs_strsize(text.s);
     if (!gso_strappendbeside(&s[sp - 1], &text, text.size + 1)) goto out;
@@ -747,7 +752,7 @@ callf : {
     // made, with room for its locals and for the index the plain PUSHINT
     // would push.
     const gsFast& f = *ip;
-    const gsFn* callee = m_env->GetFn(f.a);
+    const gsFn* callee = Fn(f.a);
     if (budgeted || !callee || (callee->m_flags & (GSFN_DECLARED | GSFN_EXPORTED | GSFN_SCRIPT)) != GSFN_SCRIPT ||
         !callee->m_fast || m_cp >= m_cs)
         goto out;
@@ -769,7 +774,7 @@ ret : {
     const gsFast& f = *ip;
     if (budgeted || m_cp <= m_cb + 1 || (f.a && sp <= sb)) goto out;
     const gsCall c = m_c[m_cp - 1];
-    const gsFn* caller = m_env->GetFn(c.fn);
+    const gsFn* caller = Fn(c.fn);
     if (!caller || !caller->m_fast) goto out;
     gsObj v{};
     if (f.a) v = s[--sp];
