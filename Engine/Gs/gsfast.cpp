@@ -96,6 +96,8 @@ gsFast Decode(const gsFn* fn, int k)
     if (Match(fn, k, {L, L, L, G, X, G, S})) return Moves(GSF_ELEMTOL, c[0].operand, c[2].operand, c[1].operand);
     if (Match(fn, k, {L, G, L, G, X, L, G, S})) return Moves(GSF_LTORELEM, c[0].operand, c[2].operand, c[5].operand);
     if (Match(fn, k, {L, L, G, X, L, G, S})) return Moves(GSF_LTOELEM, c[0].operand, c[1].operand, c[4].operand);
+    if (Match(fn, k, {L, G, L, G, X, K, S})) return Moves(GSF_KTORELEM, c[0].operand, c[2].operand, c[5].operand);
+    if (Match(fn, k, {L, L, G, X, K, S})) return Moves(GSF_KTOELEM, c[0].operand, c[1].operand, c[4].operand);
     if (Match(fn, k, {L, L, G, L, G, -1, S}) && c[0].operand == c[1].operand)
         return Entry(GSF_LLOPSET, c[0].operand, c[3].operand, c[5].op);
     if (Match(fn, k, {L, L, G, K, -1, S}) && c[0].operand == c[1].operand)
@@ -189,6 +191,8 @@ bool Checked(const gsFn* fn, const gsFast& f)
     case GSF_LTORELEM:
     case GSF_ELEMTOELEM:
     case GSF_RELEMTORELEM: return local(f.a) && local(f.b) && local(f.d);
+    case GSF_KTOELEM:
+    case GSF_KTORELEM: return local(f.a) && local(f.b);
     case GSF_CMPJ: return target(f.d);
     case gsOp::JMP:
     case gsOp::JZ:
@@ -209,9 +213,17 @@ gsFast* gs_fastcode(const gsFn* fn, bool fuse)
         fast[k] = Checked(fn, f) ? f : plain;
     }
     fast[n] = plain;
+    // Without a budget a JMP entry always jumps, so a jump to one goes on
+    // straight to where it leads (a budget leaves jumps to the plain code).
+    auto Onward = [&](int32_t target) {
+        for (int hops = 0; hops < n && fast[target].op == gsOp::JMP; hops++) target = fast[target].a;
+        return target;
+    };
     for (int k = 0; k < n; k++) {
-        if (fast[k].op != GSF_LSTEPJ) continue;
-        const uint8_t cond = fast[fast[k].d].op;
+        int32_t* target = fast[k].op == GSF_LSTEPJ ? &fast[k].d : fast[k].op == gsOp::JMP ? &fast[k].a : nullptr;
+        if (!target) continue;
+        *target = Onward(*target);
+        const uint8_t cond = fast[*target].op;
         fast[k].e = cond == GSF_LKCMPJ ? GSF_COND_LK : cond == GSF_LLCMPJ ? GSF_COND_LL : GSF_COND_NONE;
     }
     return fast;

@@ -35,7 +35,7 @@ enum : uint8_t {
     GSF_LIDXGET,            // PUSHLOC a, PUSHLOC b, GET, IDX, GET
     GSF_LLCMPJ,             // PUSHLOC a, GET, PUSHLOC b, GET, <compare c>, JZ/JNZ (target d, jump orders e)
     GSF_LSTEPJ,             // PUSHLOC a, PUSHLOC a, GET, INC/DEC (c), SET, JMP d: the end of a counted loop;
-                            // e names the fused condition at d (GSF_COND_...)
+                            // e names the condition at d (GSF_COND_...)
     GSF_RIDX,               // PUSHLOC a, GET, PUSHLOC b, GET, IDX: an element of the table local a refers to
     GSF_RIDXGET,            // PUSHLOC a, GET, PUSHLOC b, GET, IDX, GET
     GSF_LOP,                // PUSHLOC a, GET, <op c>: the value on top and local a
@@ -54,6 +54,8 @@ enum : uint8_t {
     GSF_RELEMTORELEM, // the same through the reference: 12 instructions
     GSF_LL,           // PUSHLOC a, GET, PUSHLOC b, GET: two locals pushed, as for a call
     GSF_KK,           // PUSHINT a, PUSHINT b
+    GSF_KTOELEM,      // PUSHLOC a, PUSHLOC b, GET, IDX, PUSHINT d, SET: element b of a = d
+    GSF_KTORELEM,     // PUSHLOC a, GET, PUSHLOC b, GET, IDX, PUSHINT d, SET
     GSF_PLAIN,        // no fast path: the plain dispatch runs the instruction
 };
 
@@ -86,10 +88,12 @@ constexpr uint8_t gs_steplen(int op)
     case GSF_LKOPSET:
     case GSF_LLCMPJ:
     case GSF_LSTEPJ:
-    case GSF_RIDXGET: return 6;
+    case GSF_RIDXGET:
+    case GSF_KTOELEM: return 6;
     case GSF_LLOPSET:
     case GSF_ELEMTOL:
     case GSF_LTOELEM: return 7;
+    case GSF_KTORELEM: return 7;
     case GSF_RELEMTOL:
     case GSF_LTORELEM: return 8;
     case GSF_ELEMTOELEM: return 10;
@@ -98,8 +102,8 @@ constexpr uint8_t gs_steplen(int op)
     }
 }
 
-// What a GSF_LSTEPJ entry finds at its jump target: a loop's condition
-// there runs straight after the step, without a dispatch between them.
+// What a GSF_LSTEPJ or JMP entry finds at its jump target: a loop's
+// condition there runs straight after the jump, without a dispatch.
 enum : uint8_t { GSF_COND_NONE, GSF_COND_LK, GSF_COND_LL };
 
 struct gsFast {

@@ -434,13 +434,23 @@ void gsVM::RunFast(const gsFast* fast, int32_t locals)
         // GSF_KOPSET ... GSF_PLAIN
         &&kopset, &&lidx, &&lidxget, &&llcmpj, &&lstepj, &&ridx, &&ridxget, &&lop, &&sadd, &&lmove, &&lsetk,
         // GSF_IDXGET ... GSF_PLAIN
-        &&idxget, &&elemtol, &&relemtol, &&ltoelem, &&ltorelem, &&elemtoelem, &&relemtorelem, &&ll, &&kk, &&out};
-    static_assert(gsOp::PUSHLOC == 19 && gsOp::JMP == 22 && gsOp::CPGE == 49 && GSF_LSETK == 71 && GSF_PLAIN == 81,
+        &&idxget, &&elemtol, &&relemtol, &&ltoelem, &&ltorelem, &&elemtoelem, &&relemtorelem, &&ll, &&kk, &&ktoelem,
+        &&ktorelem, &&out};
+    static_assert(gsOp::PUSHLOC == 19 && gsOp::JMP == 22 && gsOp::CPGE == 49 && GSF_LSETK == 71 && GSF_PLAIN == 83,
                   "the step table follows the opcode numbers");
 #define GS_NEXT(to)          \
     do {                     \
         ip = (to);           \
         goto* kStep[ip->op]; \
+    } while (0)
+    // A jump to a loop's condition (see gsFast::e) runs the condition next
+    // without a dispatch.
+#define GS_JUMP(to, cond)                       \
+    do {                                        \
+        ip = (to);                              \
+        if ((cond) == GSF_COND_LK) goto lkcmpj; \
+        if ((cond) == GSF_COND_LL) goto llcmpj; \
+        goto* kStep[ip->op];                    \
     } while (0)
     int32_t r = 0;
     goto* kStep[ip->op];
@@ -487,7 +497,7 @@ jmp : {
     // dispatch while a budget is in force, and pushes the constant as the
     // PUSHINT alone would.
     const gsFast& f = *ip;
-    if (!budgeted) GS_NEXT(fast + f.a);
+    if (!budgeted) GS_JUMP(fast + f.a, f.e);
     if (f.len == 1 || sp + 1 > ss) goto out;
     s[sp++] = gso_int(f.b);
     GS_NEXT(ip + 1);
@@ -600,10 +610,7 @@ lstepj : {
     gsObj* x = &loc[f.a];
     if (x->type != GS_INT || sp + 2 > ss || budgeted) goto out;
     x->i = (int32_t)((uint32_t)x->i + (f.c == gsOp::INC ? 1u : ~0u));
-    ip = fast + f.d;
-    if (f.e == GSF_COND_LK) goto lkcmpj;
-    if (f.e == GSF_COND_LL) goto llcmpj;
-    goto* kStep[ip->op];
+    GS_JUMP(fast + f.d, f.e);
 }
 kop : {
     const gsFast& f = *ip;
@@ -747,6 +754,18 @@ relemtorelem : {
     if (!v || !Store(target, *v)) goto lget;
     GS_NEXT(ip + gs_steplen(GSF_RELEMTORELEM));
 }
+ktoelem : {
+    const gsFast& f = *ip;
+    gsObj* target = budgeted || sp + 2 > ss ? nullptr : Element(f.a, f.b, false);
+    if (!target || !Store(target, gso_int(f.d))) goto pushloc;
+    GS_NEXT(ip + gs_steplen(GSF_KTOELEM));
+}
+ktorelem : {
+    const gsFast& f = *ip;
+    gsObj* target = budgeted || sp + 2 > ss ? nullptr : Element(f.a, f.b, true);
+    if (!target || !Store(target, gso_int(f.d))) goto lget;
+    GS_NEXT(ip + gs_steplen(GSF_KTORELEM));
+}
 callf : {
     // As CallScript does it, for a script function whose internal form is
     // made, with room for its locals and for the index the plain PUSHINT
@@ -793,6 +812,7 @@ ret : {
     if (sp < lim) goto out;
     GS_NEXT(ip);
 }
+#undef GS_JUMP
 #undef GS_NEXT
 out:
     m_sp = sp;

@@ -69,6 +69,11 @@ const Program kPrograms[] = {
      "func h(p) { t = {1}; return &t; }\n"
      "func f(a, b) { t = {10, \"s\", 2.5, 40}; r = g(&t, a & 3, b & 3); q = 5; s = g(&q, 0, 0); u = h(0);"
      " v = g(u, 0, 0); w = g(&t, a, b); return {r, t, s, v, w}; }"},
+    {"constant stores", "func f(a, b) { t = {1, 2.5, \"s\", 4}; i = a & 3; t[i] = 7; r = &t; j = b & 3; (*r)[j] = 9;"
+                        " t[a] = 1; (*r)[b] = 2; return t; }"},
+    {"while loops", "func f(a, b) { n = 0; i = 0; while (i < 8) { if (i == (a & 7)) { i++; continue; } j = i;"
+                    " while (j < b) { j += 3; n++; if (n > 50) break; } i++; } while (1) { n++; if (n > 60) break; }"
+                    " if (a < 0) { n--; } else { n++; } return {n, i}; }"},
     {"computed indices",
      "func f(a, b) { t = {1, \"s\", 3}; r = &t; return {t[a & 1 + 1], (*r)[b & 1], t[a], (*r)[b]}; }"},
     {"missing arguments and natives",
