@@ -62,9 +62,9 @@ gsFast Entry(uint8_t op, int32_t a, int32_t b, int oper)
     return f;
 }
 
-// An element move. Its first instruction's local goes in a, as in the
-// other steps; b is the index local.
-gsFast Moves(uint8_t op, int32_t a, int32_t b, int32_t d)
+// A step on a table element. The local its first instruction names goes in
+// a, as in the other steps; b is the index local, d the other operand.
+gsFast ElementStep(uint8_t op, int32_t a, int32_t b, int32_t d)
 {
     gsFast f = Entry(op, a, b, 0);
     f.d = d;
@@ -89,15 +89,17 @@ gsFast Decode(const gsFn* fn, int k)
     const gsInstr* c = fn->m_code + k;
     const int L = gsOp::PUSHLOC, G = gsOp::GET, K = gsOp::PUSHINT, S = gsOp::SET, X = gsOp::IDX;
     if (Match(fn, k, {L, G, L, G, X, L, G, L, G, X, G, S}) && c[0].operand == c[5].operand)
-        return Moves(GSF_RELEMTORELEM, c[0].operand, c[2].operand, c[7].operand);
+        return ElementStep(GSF_RELEMTORELEM, c[0].operand, c[2].operand, c[7].operand);
     if (Match(fn, k, {L, L, G, X, L, L, G, X, G, S}) && c[0].operand == c[4].operand)
-        return Moves(GSF_ELEMTOELEM, c[0].operand, c[1].operand, c[5].operand);
-    if (Match(fn, k, {L, L, G, L, G, X, G, S})) return Moves(GSF_RELEMTOL, c[0].operand, c[3].operand, c[1].operand);
-    if (Match(fn, k, {L, L, L, G, X, G, S})) return Moves(GSF_ELEMTOL, c[0].operand, c[2].operand, c[1].operand);
-    if (Match(fn, k, {L, G, L, G, X, L, G, S})) return Moves(GSF_LTORELEM, c[0].operand, c[2].operand, c[5].operand);
-    if (Match(fn, k, {L, L, G, X, L, G, S})) return Moves(GSF_LTOELEM, c[0].operand, c[1].operand, c[4].operand);
-    if (Match(fn, k, {L, G, L, G, X, K, S})) return Moves(GSF_KTORELEM, c[0].operand, c[2].operand, c[5].operand);
-    if (Match(fn, k, {L, L, G, X, K, S})) return Moves(GSF_KTOELEM, c[0].operand, c[1].operand, c[4].operand);
+        return ElementStep(GSF_ELEMTOELEM, c[0].operand, c[1].operand, c[5].operand);
+    if (Match(fn, k, {L, L, G, L, G, X, G, S}))
+        return ElementStep(GSF_RELEMTOL, c[0].operand, c[3].operand, c[1].operand);
+    if (Match(fn, k, {L, L, L, G, X, G, S})) return ElementStep(GSF_ELEMTOL, c[0].operand, c[2].operand, c[1].operand);
+    if (Match(fn, k, {L, G, L, G, X, L, G, S}))
+        return ElementStep(GSF_LTORELEM, c[0].operand, c[2].operand, c[5].operand);
+    if (Match(fn, k, {L, L, G, X, L, G, S})) return ElementStep(GSF_LTOELEM, c[0].operand, c[1].operand, c[4].operand);
+    if (Match(fn, k, {L, G, L, G, X, K, S})) return ElementStep(GSF_KTORELEM, c[0].operand, c[2].operand, c[5].operand);
+    if (Match(fn, k, {L, L, G, X, K, S})) return ElementStep(GSF_KTOELEM, c[0].operand, c[1].operand, c[4].operand);
     if (Match(fn, k, {L, L, G, L, G, -1, S}) && c[0].operand == c[1].operand)
         return Entry(GSF_LLOPSET, c[0].operand, c[3].operand, c[5].op);
     if (Match(fn, k, {L, L, G, K, -1, S}) && c[0].operand == c[1].operand)
@@ -119,6 +121,16 @@ gsFast Decode(const gsFn* fn, int k)
         gsFast f = Entry(GSF_LLCMPJ, c[0].operand, c[2].operand, c[4].op);
         f.d = c[5].operand;
         f.e = JumpOrders(c[4].op, c[5].op);
+        return f;
+    }
+    if (Match(fn, k, {L, G, L, G, K, -1, X, G})) {
+        gsFast f = ElementStep(GSF_RKIDXGET, c[0].operand, c[2].operand, c[4].operand);
+        f.c = (uint8_t)c[5].op;
+        return f;
+    }
+    if (Match(fn, k, {L, L, G, K, -1, X, G})) {
+        gsFast f = ElementStep(GSF_LKIDXGET, c[0].operand, c[1].operand, c[3].operand);
+        f.c = (uint8_t)c[4].op;
         return f;
     }
     if (Match(fn, k, {L, L, G, S})) return Entry(GSF_LMOVE, c[0].operand, c[1].operand, 0);
@@ -192,7 +204,9 @@ bool Checked(const gsFn* fn, const gsFast& f)
     case GSF_ELEMTOELEM:
     case GSF_RELEMTORELEM: return local(f.a) && local(f.b) && local(f.d);
     case GSF_KTOELEM:
-    case GSF_KTORELEM: return local(f.a) && local(f.b);
+    case GSF_KTORELEM:
+    case GSF_LKIDXGET:
+    case GSF_RKIDXGET: return local(f.a) && local(f.b);
     case GSF_CMPJ: return target(f.d);
     case gsOp::JMP:
     case gsOp::JZ:

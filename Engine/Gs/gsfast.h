@@ -56,6 +56,8 @@ enum : uint8_t {
     GSF_KK,           // PUSHINT a, PUSHINT b
     GSF_KTOELEM,      // PUSHLOC a, PUSHLOC b, GET, IDX, PUSHINT d, SET: element b of a = d
     GSF_KTORELEM,     // PUSHLOC a, GET, PUSHLOC b, GET, IDX, PUSHINT d, SET
+    GSF_LKIDXGET,     // PUSHLOC a, PUSHLOC b, GET, PUSHINT d, <op c>, IDX, GET: element (b <c> d) of a
+    GSF_RKIDXGET,     // PUSHLOC a, GET, PUSHLOC b, GET, PUSHINT d, <op c>, IDX, GET
     GSF_PLAIN,        // no fast path: the plain dispatch runs the instruction
 };
 
@@ -93,9 +95,11 @@ constexpr uint8_t gs_steplen(int op)
     case GSF_LLOPSET:
     case GSF_ELEMTOL:
     case GSF_LTOELEM: return 7;
-    case GSF_KTORELEM: return 7;
+    case GSF_KTORELEM:
+    case GSF_LKIDXGET: return 7;
     case GSF_RELEMTOL:
-    case GSF_LTORELEM: return 8;
+    case GSF_LTORELEM:
+    case GSF_RKIDXGET: return 8;
     case GSF_ELEMTOELEM: return 10;
     case GSF_RELEMTORELEM: return 12;
     default: return 1;

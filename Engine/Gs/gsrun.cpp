@@ -399,13 +399,22 @@ void gsVM::RunFast(const gsFast* fast, int32_t locals)
     };
     // Element (local index) of the table in local table, or of the table
     // that local refers to; null where the plain IDX would not take it as it is.
-    auto Element = [&](int32_t table, int32_t index, bool viaref) -> gsObj* {
-        const gsObj &a = loc[table], &i = loc[index];
+    auto ElementAt = [&](int32_t table, const gsObj& i, bool viaref) -> gsObj* {
+        const gsObj& a = loc[table];
         if (viaref) {
             gsObj* t = Indexed(a, i);
             return t ? &t->o[i.i] : nullptr;
         }
         return a.type == GS_TAB && i.type == GS_INT && (uint32_t)i.i < (uint32_t)a.size ? &a.o[i.i] : nullptr;
+    };
+    auto Element = [&](int32_t table, int32_t index, bool viaref) { return ElementAt(table, loc[index], viaref); };
+    // The same at the index local f.b <f.c> f.d, which must be an integer
+    // operation that cannot fail.
+    auto ElementNear = [&](const gsFast& f, bool viaref) -> gsObj* {
+        const gsObj& i = loc[f.b];
+        int32_t at;
+        if (i.type != GS_INT || !gs_intop(f.c, i.i, f.d, at)) return nullptr;
+        return ElementAt(f.a, gso_int(at), viaref);
     };
     // A GET of v, then a SET of the copy into target, where the GET copies
     // nothing and the SET merely stores; false otherwise.
@@ -435,8 +444,8 @@ void gsVM::RunFast(const gsFast* fast, int32_t locals)
         &&kopset, &&lidx, &&lidxget, &&llcmpj, &&lstepj, &&ridx, &&ridxget, &&lop, &&sadd, &&lmove, &&lsetk,
         // GSF_IDXGET ... GSF_PLAIN
         &&idxget, &&elemtol, &&relemtol, &&ltoelem, &&ltorelem, &&elemtoelem, &&relemtorelem, &&ll, &&kk, &&ktoelem,
-        &&ktorelem, &&out};
-    static_assert(gsOp::PUSHLOC == 19 && gsOp::JMP == 22 && gsOp::CPGE == 49 && GSF_LSETK == 71 && GSF_PLAIN == 83,
+        &&ktorelem, &&lkidxget, &&rkidxget, &&out};
+    static_assert(gsOp::PUSHLOC == 19 && gsOp::JMP == 22 && gsOp::CPGE == 49 && GSF_LSETK == 71 && GSF_PLAIN == 85,
                   "the step table follows the opcode numbers");
 #define GS_NEXT(to)          \
     do {                     \
@@ -765,6 +774,20 @@ ktorelem : {
     gsObj* target = budgeted || sp + 2 > ss ? nullptr : Element(f.a, f.b, true);
     if (!target || !Store(target, gso_int(f.d))) goto lget;
     GS_NEXT(ip + gs_steplen(GSF_KTORELEM));
+}
+lkidxget : {
+    const gsFast& f = *ip;
+    gsObj* v = budgeted || sp + 3 > ss ? nullptr : ElementNear(f, false);
+    if (!v || Owns(v)) goto pushloc;
+    s[sp++] = *v;
+    GS_NEXT(ip + gs_steplen(GSF_LKIDXGET));
+}
+rkidxget : {
+    const gsFast& f = *ip;
+    gsObj* v = budgeted || sp + 3 > ss ? nullptr : ElementNear(f, true);
+    if (!v || Owns(v)) goto lget;
+    s[sp++] = *v;
+    GS_NEXT(ip + gs_steplen(GSF_RKIDXGET));
 }
 callf : {
     // As CallScript does it, for a script function whose internal form is
