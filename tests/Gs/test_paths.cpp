@@ -75,7 +75,7 @@ const Program kPrograms[] = {
                     " while (j < b) { j += 3; n++; if (n > 50) break; } i++; } while (1) { n++; if (n > 60) break; }"
                     " if (a < 0) { n--; } else { n++; } return {n, i}; }"},
     {"indices near a local", "func f(a, b) { t = {1, \"s\", 3.5, 4}; r = &t; i = a & 3; x = t[i - 1]; y = (*r)[i + 1];"
-                             " z = (*r)[i * 2]; w = t[i & 1]; return {x, y, z, w, t[b / 0]}; }"},
+                             " z = (*r)[i * 2]; w = t[i & 1]; if (b == 3) return t[b / 0]; return {x, y, z, w}; }"},
     {"computed indices",
      "func f(a, b) { t = {1, \"s\", 3}; r = &t; return {t[a & 1 + 1], (*r)[b & 1], t[a], (*r)[b]}; }"},
     {"missing arguments and natives",
