@@ -21,10 +21,16 @@ const char* const g_opnames[gsOp::COUNT] = {
 int64_t g_used = 0;
 int64_t g_ceiling = -1;
 
+// Whether bytes about to be allocated would be granted.
+bool Fits(int64_t bytes)
+{
+    return bytes >= 0 && (g_ceiling < 0 || bytes <= g_ceiling - g_used);
+}
+
 // Counts bytes about to be allocated, or refuses them.
 bool Reserve(int64_t bytes)
 {
-    if (bytes < 0 || (g_ceiling >= 0 && bytes > g_ceiling - g_used)) {
+    if (!Fits(bytes)) {
         gs_memrefused = true;
         return false;
     }
@@ -432,6 +438,11 @@ void gso_strappend(gsObj* a, const gsObj* b)
     }
     if (!Rereserve((int64_t)a->size + 1, size + 1)) return;
     Append(a, la, b->s, lb);
+}
+
+bool gso_strfits(int64_t size)
+{
+    return size < 1 || Fits(size + 1);
 }
 
 bool gso_strappendbeside(gsObj* a, const gsObj* b, int64_t beside)

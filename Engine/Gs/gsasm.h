@@ -117,6 +117,8 @@ void gso_logobj(const gsObj* a);
 int64_t gso_memused();
 // Sets the ceiling in bytes; returns the one it replaces.
 int64_t gso_memceiling(int64_t bytes);
+// Whether a new string buffer of the given size would be granted now.
+bool gso_strfits(int64_t size);
 extern bool gs_memrefused;
 // True once after a refusal.
 inline bool gso_refused()

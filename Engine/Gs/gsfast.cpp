@@ -40,6 +40,7 @@ bool HasFastPath(int op)
     switch (op) {
     case gsOp::PUSHLOC:
     case gsOp::PUSHINT:
+    case gsOp::PUSHSTR:
     case gsOp::GET:
     case gsOp::SET:
     case gsOp::IDX:
@@ -185,6 +186,7 @@ bool Checked(const gsFn* fn, const gsFast& f)
     case GSF_LSTEP:
     case GSF_LOP:
     case GSF_LSETK: return local(f.a);
+    case gsOp::PUSHSTR:
     case GSF_SADD: return 0 <= f.a && f.a < fn->m_strsize;
     case GSF_LLOP:
     case GSF_LLOPSET:

@@ -380,9 +380,21 @@ void gsVM::RunFast(const gsFast* fast, int32_t locals)
     };
     // Pushes a reference to element i of the table t, or the element itself
     // when it owns no storage (the plain GET copies it); false otherwise.
+    // Pushes what the plain GET makes of v: the value itself, or a copy of a
+    // string where the memory ceiling grants one; false otherwise. A budget
+    // counts the plain GET of what owns storage, so such a GET stays plain.
+    auto PushCopy = [&](const gsObj* v) {
+        if (!Owns(v)) {
+            s[sp++] = *v;
+            return true;
+        }
+        if (budgeted || v->type != GS_STR || !gso_strfits(v->size)) return false;
+        gso_strcpy(&s[sp++], v);
+        return true;
+    };
     auto PushElement = [&](gsObj* t, int32_t i, bool ref) {
-        if (!ref && Owns(&t->o[i])) return false;
-        s[sp++] = ref ? gso_elemref(t, i) : t->o[i];
+        if (!ref) return PushCopy(&t->o[i]);
+        s[sp++] = gso_elemref(t, i);
         return true;
     };
     // The same for the element of the table local f.a, indexed by local f.b.
@@ -429,7 +441,7 @@ void gsVM::RunFast(const gsFast* fast, int32_t locals)
         // NOP, SET, GET, VAR, SETI, GETI, IDX, NEW, CAST, TYPEOF
         &&out, &&set, &&get, &&out, &&out, &&out, &&idx, &&out, &&out, &&out,
         // SIZEOF, STOP, BREAKPOINT, POP, PUSHNUL, PUSHINT, PUSHFLT, PUSHSTR, PUSHTAB, PUSHLOC
-        &&out, &&out, &&out, &&out, &&out, &&pushint, &&out, &&out, &&out, &&pushloc,
+        &&out, &&out, &&out, &&out, &&out, &&pushint, &&out, &&pushstr, &&out, &&pushloc,
         // PUSHGLB, PUSHPTR, JMP, JZ, JNZ, CALL, RET, NOT, ANDAND, OROR
         &&out, &&out, &&jmp, &&jump, &&jump, &&out, &&ret, &&out, &&out, &&out,
         // SGN, ADD, SUB, MUL, DIV, MOD, INC, DEC, INV, AND
@@ -477,9 +489,21 @@ pushint : {
 }
 get : {
     if (sp - 1 < lim || s[sp - 1].type != GS_REF) goto out;
-    gsObj* target = gso_target(&s[sp - 1]);
-    if (!target || Owns(target)) goto out;
-    s[sp - 1] = *target;
+    const gsObj* target = gso_target(&s[sp - 1]);
+    if (!target) goto out;
+    sp--; // the reference owns nothing
+    if (!PushCopy(target)) {
+        sp++;
+        goto out;
+    }
+    GS_NEXT(ip + 1);
+}
+pushstr : {
+    // The copy the plain PUSHSTR makes, where the memory ceiling grants it.
+    const gsFast& f = *ip;
+    const char* text = Fn(m_fn)->m_str[f.a];
+    if (budgeted || sp + 1 > ss || !gso_strfits(gs_strsize(text))) goto out;
+    gso_strset(&s[sp++], text);
     GS_NEXT(ip + 1);
 }
 set : {
@@ -552,9 +576,7 @@ kk : {
 }
 lget : {
     const gsFast& f = *ip;
-    gsObj* v = &loc[f.a];
-    if (sp + 1 > ss || Owns(v)) goto out;
-    s[sp++] = *v;
+    if (sp + 1 > ss || !PushCopy(&loc[f.a])) goto out;
     GS_NEXT(ip + 2);
 }
 ridx : {
@@ -718,9 +740,12 @@ idxget : {
     if (budgeted || sp - 2 < lim) goto out;
     gsObj* t = Indexed(s[sp - 2], s[sp - 1]);
     if (!t) goto out;
-    if (Owns(&t->o[s[sp - 1].i])) goto idx;
-    s[sp - 2] = t->o[s[sp - 1].i];
-    sp--;
+    const int32_t i = s[sp - 1].i;
+    sp -= 2; // a reference and an integer, which own nothing
+    if (!PushCopy(&t->o[i])) {
+        sp += 2;
+        goto idx;
+    }
     GS_NEXT(ip + gs_steplen(GSF_IDXGET));
 }
 // The element moves need the stack room their plain instructions take.

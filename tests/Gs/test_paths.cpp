@@ -187,19 +187,20 @@ using Machines = GsTracked;
 // fail exactly where the plain instructions, holding the copy, are refused.
 TEST_F(Machines, AgreeOnEveryMemoryCeiling)
 {
-    const char* source = "func f(a, b) { s = (str)a; t = s + \"=\" + s + \";\" + s; return {t + t, b}; }";
+    const char* source = "func f(a, b) { s = (str)a; t = s + \"=\" + s + \";\" + s; u = {\"item\", t}; i = 1;"
+                         " v = u[i]; r = &u; w = (*r)[i]; x = \"constant\"; return {t + t, b, v, w, x}; }";
     Path fused(true), plain(false);
     ASSERT_EQ(gs_compilestring(fused.m_vm, source), 0);
     ASSERT_EQ(gs_compilestring(plain.m_vm, source), 0);
     std::set<std::string> outcomes;
-    for (int limit = 0; limit <= 320; limit++) {
+    for (int limit = 0; limit <= 640; limit++) {
         fused.m_vm->SetMemLimit(limit);
         plain.m_vm->SetMemLimit(limit);
         std::string expected = plain.Run(INT_MIN, 1, 0);
         ASSERT_EQ(fused.Run(INT_MIN, 1, 0), expected) << "ceiling " << limit;
         outcomes.insert(expected);
     }
-    EXPECT_GT(outcomes.size(), 4u) << "the ceilings cut the appends at many places";
+    EXPECT_GT(outcomes.size(), 8u) << "the ceilings cut the appends and copies at many places";
 }
 
 TEST_F(Machines, AgreeOnAnUnknownOpcode)
