@@ -128,6 +128,77 @@ TEST_F(Memory, WrongFamilyIsLoggedAndReleased)
     EXPECT_EQ(Delta().total, 0);
 }
 
+// A realloc registers the block anew with the new size and the realloc's own
+// call site, whether the heap kept the address or moved the block. A release
+// with the other family shows what the registry holds.
+TEST_F(Memory, ReallocRecordsTheNewSizeAndCallSite)
+{
+    struct Case {
+        size_t from, to;
+    };
+    for (Case c : {Case{4096, 16}, Case{16, 24}, Case{24, 100000}, Case{100000, 0}}) {
+        LogCapture log;
+        void* p = D9_Malloc(c.from, "m.cpp", 1, "cM::Make");
+        p = D9_Realloc(p, c.to, "r.cpp", 21, "cR::Resize");
+        EXPECT_EQ(Delta().buffers, (int64_t)c.to);
+        EXPECT_EQ(D9_MemBlockCount(), 1);
+        D9_DeleteFree(p, "d.cpp", 5, "cD::Drop");
+        EXPECT_EQ(log.Text(),
+                  "Releasing pointer that don't match:   THIS: [cD::Drop; 5; d.cpp] size=" + std::to_string(c.to) +
+                      ", mode=1   TRACK:[cR::Resize; 21; r.cpp] size=" + std::to_string(c.to) + ", mode=0\n")
+            << c.from << " -> " << c.to;
+        EXPECT_EQ(Delta().total, 0);
+    }
+}
+
+// A realloc that cannot be done leaves the old block registered as it was;
+// an unregistered pointer is logged and gives a null result.
+TEST_F(Memory, ReallocFailuresLeaveTheBlockAsItWas)
+{
+    LogCapture log;
+    void* p = D9_Malloc(48, "m.cpp", 3, "cM::Keep");
+    d9MemCounters before = Delta();
+    EXPECT_THROW(D9_Realloc(p, (size_t)1 << 44, D9_HERE), d9Exception);
+    EXPECT_NE(log.Text().find("ERROREXIT: Out of memory\n"), std::string::npos) << log.Text();
+    EXPECT_EQ(Delta().total, before.total);
+    EXPECT_EQ(D9_MemBlockCount(), 1);
+
+    log.Clear();
+    void* foreign = malloc(16);
+    EXPECT_EQ(D9_Realloc(foreign, 32, "u.cpp", 8, "cU::Grow"), nullptr);
+    EXPECT_EQ(log.Text(), "Releasing unregistered (or released) pointer [cU::Grow; 8; u.cpp]\n");
+    free(foreign);
+    EXPECT_EQ(Delta().total, before.total);
+    EXPECT_EQ(Delta().malloc_calls, before.malloc_calls);
+
+    log.Clear();
+    D9_DeleteFree(p, "d.cpp", 4, "cD::Drop");
+    EXPECT_EQ(log.Text(), "Releasing pointer that don't match:   THIS: [cD::Drop; 4; d.cpp] size=48, mode=1   "
+                          "TRACK:[cM::Keep; 3; m.cpp] size=48, mode=0\n");
+}
+
+// Every block keeps its own call site among many: call sites that differ in
+// file, line or function only, and lines of any size.
+TEST_F(Memory, ManyCallSitesAreTold)
+{
+    static const char* const files[] = {"a.cpp", "b.cpp"};
+    static const char* const functions[] = {"cA::F", "cB::G", "cC::H"};
+    std::vector<void*> blocks;
+    for (int i = 0; i < 3000; i++) {
+        int line = i / 6 == 400 ? 3000000 + i : i / 6;
+        blocks.push_back(D9_Malloc(8, files[i % 2], line, functions[i % 3]));
+    }
+    for (int i = 0; i < 3000; i++) {
+        LogCapture log;
+        D9_DeleteFree(blocks[i], "d.cpp", 1, "x");
+        int line = i / 6 == 400 ? 3000000 + i : i / 6;
+        std::string track = "TRACK:[" + std::string(functions[i % 3]) + "; " + std::to_string(line) + "; " +
+                            files[i % 2] + "] size=8, mode=0\n";
+        ASSERT_NE(log.Text().find(track), std::string::npos) << log.Text();
+    }
+    EXPECT_EQ(Delta().total, 0);
+}
+
 TEST_F(Memory, ThrowingConstructorGivesItsMemoryBack)
 {
     LogCapture log;
