@@ -180,35 +180,52 @@ D9_HOT void Release(void* ptr, int mode, bool freeit, const char* what, const ch
     ReleaseChecked(ptr, mode, freeit, what, file, line, function);
 }
 
-// Registers a fresh block and counts it.
-D9_HOT void Record(void* ptr, size_t size, int mode, const char* file, int line, const char* function)
+// The id of a call site, kFull without a registry.
+D9_HOT uint32_t Origin(const char* file, int line, const char* function)
 {
-    if (g_registry.Exists()) g_registry.Add(ptr, size, mode, file, line, function);
+    return g_registry.Exists() ? g_registry.Origin(file, line, function) : d9MemOrigins::kFull;
+}
+
+// A fresh block from the heap of its family; null when there is none.
+D9_HOT void* Obtain(size_t size, int mode)
+{
+    return size > kMaxBlock        ? nullptr
+           : mode == D9_MEM_OBJECT ? ::operator new(size, std::nothrow)
+                                   : malloc(size ? size : 1);
+}
+
+// Registers a fresh block and counts it.
+D9_HOT void Record(void* ptr, size_t size, int mode, uint32_t origin)
+{
+    if (g_registry.Exists()) g_registry.Add(ptr, size, mode, origin);
     Count(mode, (int64_t)size);
     if (g_count.total >= g_count.peak) g_count.peak = g_count.total;
     g_count.allocs[mode]++;
 }
 
-// The same under the lock, once the process has more than one thread.
-__attribute__((noinline)) void RecordLocked(void* ptr, size_t size, int mode, const char* file, int line,
-                                            const char* function)
+// The allocation once the process has more than one thread: the call site
+// is looked up under the lock too.
+__attribute__((noinline)) void* AllocateLocked(size_t size, int mode, const char* file, int line, const char* function)
 {
-    d9MemLock lock;
-    Record(ptr, size, mode, file, line, function);
-}
-
-D9_HOT void* Allocate(size_t size, int mode, const char* file, int line, const char* function)
-{
-    void* ptr = size > kMaxBlock        ? nullptr
-                : mode == D9_MEM_OBJECT ? ::operator new(size, std::nothrow)
-                                        : malloc(size ? size : 1);
+    void* ptr = Obtain(size, mode);
     if (!ptr) OutOfMemory();
     size = HeapBlockSize(ptr, size);
-    // The common path carries no lock object, as it would never take it.
-    if (IsProcessSingleThreaded())
-        Record(ptr, size, mode, file, line, function);
-    else
-        RecordLocked(ptr, size, mode, file, line, function);
+    d9MemLock lock;
+    Record(ptr, size, mode, Origin(file, line, function));
+    return ptr;
+}
+
+// The common path carries no lock object, as it would never take it. The
+// call site is looked up before the heap is asked, so that only the size and
+// the site's id need to outlive the heap call.
+D9_HOT void* Allocate(size_t size, int mode, const char* file, int line, const char* function)
+{
+    if (!IsProcessSingleThreaded()) return AllocateLocked(size, mode, file, line, function);
+    uint32_t origin = Origin(file, line, function);
+    void* ptr = Obtain(size, mode);
+    if (!ptr) OutOfMemory();
+    size = HeapBlockSize(ptr, size);
+    Record(ptr, size, mode, origin);
     return ptr;
 }
 
@@ -237,10 +254,10 @@ __attribute__((noinline)) void* ReallocChecked(void* ptr, size_t size, const cha
                                             : malloc(size ? size : 1);
         if (!fresh) {
             // The old block stays allocated and registered.
-            if (old.address) g_registry.Add(old.address, old.size, old.mode, old.file, old.line, old.function);
+            if (old.address) g_registry.Add(old.address, old.size, old.mode, Origin(old.file, old.line, old.function));
         } else {
             size = HeapBlockSize(fresh, size);
-            if (g_registry.Exists()) g_registry.Add(fresh, size, D9_MEM_BUFFER, file, line, function);
+            if (g_registry.Exists()) g_registry.Add(fresh, size, D9_MEM_BUFFER, Origin(file, line, function));
             Count(old.mode, -(int64_t)old.size);
             Count(D9_MEM_BUFFER, (int64_t)size);
             if (!ptr) g_count.allocs[D9_MEM_BUFFER]++;
@@ -313,12 +330,15 @@ void* D9_Realloc(void* ptr, size_t size, const char* file, int line, const char*
         size_t slot = g_registry.Find(ptr);
         if (slot != d9MemRegistry::kNone && g_registry.Mode(slot) == D9_MEM_BUFFER) {
             size_t oldsize = g_registry.Size(slot);
+            uint32_t origin = g_registry.Origin(file, line, function);
             void* fresh = realloc(ptr, size ? size : 1);
             if (!fresh) OutOfMemory(); // the old block stays allocated and registered
             size = HeapBlockSize(fresh, size);
-            if (fresh != ptr || !g_registry.Update(slot, size, file, line, function)) {
+            if (fresh == ptr && origin != d9MemOrigins::kFull) {
+                g_registry.Update(slot, size, origin);
+            } else {
                 g_registry.Remove(slot);
-                g_registry.Add(fresh, size, D9_MEM_BUFFER, file, line, function);
+                g_registry.Add(fresh, size, D9_MEM_BUFFER, origin);
             }
             Count(D9_MEM_BUFFER, (int64_t)size - (int64_t)oldsize);
             return fresh;

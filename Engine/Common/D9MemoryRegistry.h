@@ -35,18 +35,18 @@ public:
     static constexpr int kIdBits = 20;
     static constexpr uint32_t kFull = 0; // no id: ids are used up or the table cannot grow
 
-    // The call site's id, entered when it is new.
+    // The call site's id, entered when it is new. The index holds the call
+    // sites themselves, so a lookup reads one entry.
     D9_HOT uint32_t Id(const char* file, int line, const char* function)
     {
         for (size_t i = Hash(line, function) & m_mask;; i = (i + 1) & m_mask) {
-            uint32_t id = m_index[i];
-            if (id == 0) return Enter(file, line, function);
-            const Origin& o = m_origins[id];
-            if (o.file == file && o.line == line && o.function == function) return id;
+            const Origin& o = m_index[i];
+            if (o.function == function && o.line == line && o.file == file && o.id != 0) return o.id;
+            if (o.id == 0) return Enter(file, line, function);
         }
     }
 
-    bool Create() { return Reindex(128); }
+    bool Create() { return Reindex(256); }
 
     const char* File(uint32_t id) const { return m_origins[id].file; }
     int Line(uint32_t id) const { return m_origins[id].line; }
@@ -64,6 +64,7 @@ private:
         const char* file;
         const char* function;
         int line;
+        uint32_t id; // 0 in an empty entry of the index
     };
 
     static constexpr uint32_t kMaxId = ((uint32_t)1 << kIdBits) - 1;
@@ -75,8 +76,8 @@ private:
         return (size_t)(((uint64_t)(uintptr_t)function + (uint32_t)line) * 0x9E3779B97F4A7C15u >> 32);
     }
 
-    // Ids start at 1, so 0 marks an empty entry of the index; the index is
-    // kept at most half full.
+    // Ids start at 1; the index is kept at most a quarter full, so that call
+    // sites seldom share a first entry.
     D9_COLD uint32_t Enter(const char* file, int line, const char* function)
     {
         if (m_count == kMaxId) return kFull;
@@ -88,34 +89,33 @@ private:
             m_origins = grown;
             m_capacity = capacity;
         }
-        if ((size_t)id * 2 > m_mask && !Reindex((m_mask + 1) * 2)) return kFull;
-        m_origins[id] = Origin{file, function, line};
-        Place(id);
+        if ((size_t)id * 4 > m_mask && !Reindex((m_mask + 1) * 2)) return kFull;
+        m_origins[id] = Origin{file, function, line, id};
+        Place(m_origins[id]);
         m_count = id;
         return id;
     }
 
-    void Place(uint32_t id)
+    void Place(const Origin& o)
     {
-        const Origin& o = m_origins[id];
         size_t i = Hash(o.line, o.function) & m_mask;
-        while (m_index[i] != 0) i = (i + 1) & m_mask;
-        m_index[i] = id;
+        while (m_index[i].id != 0) i = (i + 1) & m_mask;
+        m_index[i] = o;
     }
 
     bool Reindex(size_t entries)
     {
-        uint32_t* fresh = static_cast<uint32_t*>(calloc(entries, sizeof(uint32_t)));
+        Origin* fresh = static_cast<Origin*>(calloc(entries, sizeof(Origin)));
         if (!fresh) return false;
         free(m_index);
         m_index = fresh;
         m_mask = entries - 1;
-        for (uint32_t id = 1; id <= m_count; id++) Place(id);
+        for (uint32_t id = 1; id <= m_count; id++) Place(m_origins[id]);
         return true;
     }
 
     Origin* m_origins = nullptr; // by id; entry 0 unused
-    uint32_t* m_index = nullptr;
+    Origin* m_index = nullptr;
     size_t m_mask = 0; // index entries - 1
     uint32_t m_count = 0;
     uint32_t m_capacity = 0;
@@ -148,15 +148,20 @@ public:
     bool Exists() const { return m_slots != nullptr; }
     int Count() const { return m_count; }
 
-    // False when the table cannot grow or the call site cannot be entered;
-    // the block then goes unrecorded.
+    // The id of a call site, d9MemOrigins::kFull when it cannot be entered.
+    D9_HOT uint32_t Origin(const char* file, int line, const char* function)
+    {
+        return m_origins.Id(file, line, function);
+    }
+
+    // False when the table cannot grow or the call site has no id; the block
+    // then goes unrecorded.
     // The newest block always takes its home slot: the members of the run
     // from there to the first free (empty or removed) slot move one slot on,
     // which keeps each within its probe run. Most blocks are released soon
     // after they are allocated, and are then found at the first probe.
-    D9_HOT bool Add(void* address, size_t size, int mode, const char* file, int line, const char* function)
+    D9_HOT bool Add(void* address, size_t size, int mode, uint32_t origin)
     {
-        uint32_t origin = m_origins.Id(file, line, function);
         if (origin == d9MemOrigins::kFull) return false;
         if (m_used >= m_limit && !Rebuild(m_mask + 1)) return false;
         // Locals: a store to a slot could otherwise be the table's own fields.
@@ -187,15 +192,8 @@ public:
     size_t Size(size_t i) const { return (size_t)(m_slots[i].word & kSizeMask); }
     int Mode(size_t i) const { return (int)(m_slots[i].key & kModeBit); }
 
-    // A block that kept its address takes a new size and call site; false
-    // when the call site cannot be entered, and the slot is then unchanged.
-    D9_HOT bool Update(size_t i, size_t size, const char* file, int line, const char* function)
-    {
-        uint32_t origin = m_origins.Id(file, line, function);
-        if (origin == d9MemOrigins::kFull) return false;
-        m_slots[i].word = Pack(size, origin);
-        return true;
-    }
+    // A block that kept its address takes a new size and call site.
+    D9_HOT void Update(size_t i, size_t size, uint32_t origin) { m_slots[i].word = Pack(size, origin); }
 
     D9_MemBlock Get(size_t i) const
     {
