@@ -194,10 +194,11 @@ D9_HOT void* Obtain(size_t size, int mode)
                                    : malloc(size ? size : 1);
 }
 
-// Registers a fresh block and counts it.
+// Registers a fresh block and counts it; a call site without an id (no
+// registry, or no room for the site) records nothing.
 D9_HOT void Record(void* ptr, size_t size, int mode, uint32_t origin)
 {
-    if (g_registry.Exists()) g_registry.Add(ptr, size, mode, origin);
+    if (origin != d9MemOrigins::kFull) g_registry.Add(ptr, size, mode, origin);
     Count(mode, (int64_t)size);
     if (g_count.total >= g_count.peak) g_count.peak = g_count.total;
     g_count.allocs[mode]++;

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 #include "Platform/w32.h"
 
@@ -35,13 +34,18 @@ public:
     static constexpr int kIdBits = 20;
     static constexpr uint32_t kFull = 0; // no id: ids are used up or the table cannot grow
 
-    // The call site's id, entered when it is new. The index holds the call
-    // sites themselves, so a lookup reads one entry.
+    // The call site's id, entered when it is new. Blocks in a row often come
+    // from one call site, so the site found last is tried first; the index
+    // holds the call sites themselves, so a lookup there reads one entry.
     D9_HOT uint32_t Id(const char* file, int line, const char* function)
     {
+        if (Is(m_last, file, line, function)) return m_last.id;
         for (size_t i = Hash(line, function) & m_mask;; i = (i + 1) & m_mask) {
             const Origin& o = m_index[i];
-            if (o.function == function && o.line == line && o.file == file && o.id != 0) return o.id;
+            if (Is(o, file, line, function)) {
+                m_last = o;
+                return o.id;
+            }
             if (o.id == 0) return Enter(file, line, function);
         }
     }
@@ -68,6 +72,11 @@ private:
     };
 
     static constexpr uint32_t kMaxId = ((uint32_t)1 << kIdBits) - 1;
+
+    static bool Is(const Origin& o, const char* file, int line, const char* function)
+    {
+        return o.function == function && o.line == line && o.file == file && o.id != 0;
+    }
 
     // Call sites in one function differ by line, functions by their name's
     // address; the file takes part only in the comparison.
@@ -114,6 +123,7 @@ private:
         return true;
     }
 
+    Origin m_last{};             // the site found last
     Origin* m_origins = nullptr; // by id; entry 0 unused
     Origin* m_index = nullptr;
     size_t m_mask = 0; // index entries - 1
@@ -126,8 +136,10 @@ private:
 // at least 2-aligned, so a slot's key carries the family in its low bit; the
 // other word holds the size (below 2^44 bytes, 16 TiB) and the id of the call
 // site. A 16-byte slot holds everything a release needs, so registering or
-// releasing a block touches a single cache line, and 100,000 live blocks take
-// 4 MB. Live and removed slots together never fill more than half the table;
+// releasing a block touches a single cache line, and the 2^18 slots that
+// 100,000 live blocks need take 4 MB. The table's memory is asked for in
+// huge pages, so that lookups at random seldom miss the TLB. Live and
+// removed slots together never fill more than half the table;
 // when they would, the table is rebuilt, and doubled until the live blocks
 // fill less than 3/8 of it.
 class d9MemRegistry {
@@ -164,7 +176,8 @@ public:
     {
         if (origin == d9MemOrigins::kFull) return false;
         if (m_used >= m_limit && !Rebuild(m_mask + 1)) return false;
-        // Locals: a store to a slot could otherwise be the table's own fields.
+        // The fields are read once: to the compiler, a slot written below
+        // could be one of them.
         Slot* slots = m_slots;
         size_t mask = m_mask, home = Home(address, mask), i = home;
         while (slots[i].key > kRemoved) i = (i + 1) & mask;
