@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "Engine/Common/D9Log.h"
@@ -175,6 +178,38 @@ TEST_F(Memory, ReallocFailuresLeaveTheBlockAsItWas)
     D9_DeleteFree(p, "d.cpp", 4, "cD::Drop");
     EXPECT_EQ(log.Text(), "Releasing pointer that don't match:   THIS: [cD::Drop; 4; d.cpp] size=48, mode=1   "
                           "TRACK:[cM::Keep; 3; m.cpp] size=48, mode=0\n");
+}
+
+// Once the process has had a second thread, every call takes the lock: the
+// locked paths count, register and complain like the inline ones. Each run
+// is a child process, as a process never goes back to one thread.
+TEST_F(Memory, LockedPathsBehaveLikeTheInlineOnes)
+{
+    auto run = [this](bool threaded) {
+        if (threaded) std::thread([] {}).join();
+        LogCapture log;
+        void* a = D9_Malloc(100, D9_HERE);
+        void* b = D9_Realloc(nullptr, 40, D9_HERE);
+        a = D9_Realloc(a, 300, "r.cpp", 7, "cR::Grow");
+        Probe* p = new (D9_HERE) Probe;
+        d9MemCounters d = Delta();
+        bool counted = d.buffers == 340 && d.objects == (int64_t)sizeof(Probe) && d.malloc_calls == 2 &&
+                       d.new_calls == 1 && D9_MemBlockCount() == 3;
+        D9_DeleteObj(p, D9_HERE);
+        D9_Free(b, D9_HERE);
+        D9_DeleteFree(a, "d.cpp", 5, "cD::Drop");
+        D9_Free(a, "x.cpp", 6, "cX::Twice");
+        d = Delta();
+        bool released = d.total == 0 && d.free_calls == 1 && d.delete_calls == 2 && D9_MemBlockCount() == 0;
+        bool logged = log.Text() ==
+                      "Releasing pointer that don't match:   THIS: [cD::Drop; 5; d.cpp] size=300, mode=1   "
+                      "TRACK:[cR::Grow; 7; r.cpp] size=300, mode=0\n"
+                      "Releasing unregistered (or released) pointer [cX::Twice; 6; x.cpp]\n";
+        fprintf(stderr, "counted %d released %d logged %d\n", counted, released, logged);
+        std::_Exit(0);
+    };
+    for (bool threaded : {false, true})
+        EXPECT_EXIT(run(threaded), ::testing::ExitedWithCode(0), "counted 1 released 1 logged 1") << threaded;
 }
 
 // Every block keeps its own call site among many: call sites that differ in
