@@ -1,4 +1,5 @@
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 
@@ -6,13 +7,14 @@
 
 namespace {
 
-// A huge page of the x86-64 and arm64 kernels; a table of at least this size
-// is mapped on a boundary of it, so that its pages can all be huge.
+// The usual huge page (x86-64, arm64 with 4 KiB pages); a table of at least
+// this size is mapped on a boundary of it, so that its pages can all be huge.
 constexpr size_t kHugePage = (size_t)2 << 20;
 
 size_t PageRound(size_t bytes)
 {
-    return (bytes + 4095) & ~(size_t)4095;
+    size_t page = (size_t)sysconf(_SC_PAGESIZE);
+    return (bytes + page - 1) / page * page;
 }
 
 } // namespace

@@ -243,12 +243,13 @@ TEST_F(Memory, ThrowingConstructorGivesItsMemoryBack)
     EXPECT_EQ(log.Text(), "");
 }
 
+// 40,000 blocks take a table of 2 MB, mapped in huge pages.
 TEST_F(Memory, ManyBlocksAreFoundInAnyOrder)
 {
     LogCapture log;
     std::vector<void*> blocks;
-    for (int i = 0; i < 20000; i++) blocks.push_back(D9_Malloc(1 + i % 200, D9_HERE));
-    EXPECT_EQ(D9_MemBlockCount(), 20000);
+    for (int i = 0; i < 40000; i++) blocks.push_back(D9_Malloc(1 + i % 200, D9_HERE));
+    EXPECT_EQ(D9_MemBlockCount(), 40000);
     std::shuffle(blocks.begin(), blocks.end(), std::mt19937(9));
     for (size_t i = 0; i < blocks.size(); i += 2) D9_Free(blocks[i], D9_HERE);
     for (size_t i = 0; i < blocks.size(); i += 2) blocks[i] = D9_Malloc(64, D9_HERE);
