@@ -218,16 +218,13 @@ TEST_F(Memory, ManyCallSitesAreTold)
 {
     static const char* const files[] = {"a.cpp", "b.cpp"};
     static const char* const functions[] = {"cA::F", "cB::G", "cC::H"};
+    auto Line = [](int i) { return i / 6 == 400 ? 3000000 + i : i / 6; };
     std::vector<void*> blocks;
-    for (int i = 0; i < 3000; i++) {
-        int line = i / 6 == 400 ? 3000000 + i : i / 6;
-        blocks.push_back(D9_Malloc(8, files[i % 2], line, functions[i % 3]));
-    }
+    for (int i = 0; i < 3000; i++) blocks.push_back(D9_Malloc(8, files[i % 2], Line(i), functions[i % 3]));
     for (int i = 0; i < 3000; i++) {
         LogCapture log;
         D9_DeleteFree(blocks[i], "d.cpp", 1, "x");
-        int line = i / 6 == 400 ? 3000000 + i : i / 6;
-        std::string track = "TRACK:[" + std::string(functions[i % 3]) + "; " + std::to_string(line) + "; " +
+        std::string track = "TRACK:[" + std::string(functions[i % 3]) + "; " + std::to_string(Line(i)) + "; " +
                             files[i % 2] + "] size=8, mode=0\n";
         ASSERT_NE(log.Text().find(track), std::string::npos) << log.Text();
     }
