@@ -10,173 +10,10 @@
 #include <thread>
 
 #include "Engine/Common/D9Log.h"
+#include "Engine/Common/D9MemoryRegistry.h"
 #include "Platform/w32.h"
 
 namespace {
-
-// The allocation paths are inlined whole into the public entry points; logs
-// and other rare paths stay out of their way.
-#define D9_HOT inline __attribute__((always_inline))
-#define D9_COLD __attribute__((cold, noinline))
-
-enum d9MemMode { D9_MEM_BUFFER = 0, D9_MEM_OBJECT = 1 };
-
-struct D9_MemBlock {
-    void* address;
-    size_t size;
-    int mode;
-    int line;
-    const char* file;
-    const char* function;
-};
-
-// The registry: an open-addressing table keyed by block address, linear
-// probing, with removed slots marked rather than emptied. Heap blocks are
-// at least 2-aligned, so a slot's key carries the family in its low bit;
-// one 32-byte slot holds everything about a block, so registering or
-// releasing a block touches a single cache line: the size (below 2^44 bytes,
-// 16 TiB) and the line (saturating at 2^20 - 1) share one 64-bit word. Live and removed slots
-// together never fill more than half the table; when they would, the table
-// is rebuilt, and doubled until the live blocks fill less than 3/8 of it.
-// Its memory comes from the plain allocator, so the tracker never tracks
-// itself.
-class d9MemRegistry {
-public:
-    static constexpr size_t kNone = ~(size_t)0;
-
-    bool Create() { return Rebuild(1024); }
-
-    void Destroy()
-    {
-        free(m_slots);
-        m_slots = nullptr;
-        m_mask = 0;
-        m_limit = 0;
-        m_count = 0;
-        m_used = 0;
-    }
-
-    bool Exists() const { return m_slots != nullptr; }
-    int Count() const { return m_count; }
-
-    // False only when the table cannot grow; the block then goes unrecorded.
-    // The newest block always takes its home slot: the members of the run
-    // from there to the first free (empty or removed) slot move one slot on,
-    // which keeps each within its probe run. Most blocks are released soon
-    // after they are allocated, and are then found at the first probe.
-    D9_HOT bool Add(void* address, size_t size, int mode, const char* file, int line, const char* function)
-    {
-        if (m_used >= m_limit && !Rebuild(m_mask + 1)) return false;
-        size_t home = Home(address), i = home;
-        while (m_slots[i].key > kRemoved) i = Next(i);
-        m_used += m_slots[i].key == kEmpty;
-        for (; i != home; i = Prev(i)) m_slots[i] = m_slots[Prev(i)];
-        m_slots[home] = Slot{(uintptr_t)address | (uintptr_t)mode, Pack(size, line), file, function};
-        m_count++;
-        return true;
-    }
-
-    D9_HOT size_t Find(const void* address) const
-    {
-        for (size_t i = Home(address);; i = Next(i)) {
-            if (Holds(i, address)) return i;
-            if (m_slots[i].key == kEmpty) return kNone;
-        }
-    }
-
-    // What a release needs: the block's size and family.
-    size_t Size(size_t i) const { return (size_t)(m_slots[i].sizeline & kSizeMask); }
-    int Mode(size_t i) const { return (int)(m_slots[i].key & kModeBit); }
-
-    D9_MemBlock Get(size_t i) const
-    {
-        const Slot& s = m_slots[i];
-        return D9_MemBlock{(void*)(s.key & ~kModeBit),     Size(i), Mode(i),
-                           (int)(s.sizeline >> kSizeBits), s.file,  s.function};
-    }
-
-    D9_HOT void Remove(size_t i)
-    {
-        m_slots[i].key = kRemoved;
-        m_count--;
-    }
-
-    template <class Fn>
-    void ForEach(Fn fn) const
-    {
-        for (size_t i = 0; m_slots && i <= m_mask; i++)
-            if (m_slots[i].key > kRemoved) fn(Get(i));
-    }
-
-private:
-    static constexpr uintptr_t kEmpty = 0;
-    static constexpr uintptr_t kRemoved = 1; // no block lives at address 0
-    static constexpr uintptr_t kModeBit = 1;
-    static_assert(alignof(std::max_align_t) >= 2, "the family bit needs aligned heap blocks");
-
-public:
-    static constexpr int kSizeBits = 44;
-    static constexpr uint64_t kSizeMask = ((uint64_t)1 << kSizeBits) - 1;
-
-private:
-    static constexpr int kMaxLine = (1 << (64 - kSizeBits)) - 1;
-
-    struct Slot {
-        uintptr_t key;     // address | family, or kEmpty, or kRemoved
-        uint64_t sizeline; // size in the low kSizeBits, line above
-        const char* file;
-        const char* function;
-    };
-    static_assert(sizeof(Slot) == 32, "a slot fills half a cache line");
-
-    static uint64_t Pack(size_t size, int line)
-    {
-        uint64_t l = line < 0 ? 0 : line > kMaxLine ? (uint64_t)kMaxLine : (uint64_t)line;
-        return (uint64_t)size | l << kSizeBits;
-    }
-
-    size_t Home(const void* address) const
-    {
-        // Heap blocks are 16-byte aligned and at least 32 bytes apart, so
-        // neighbouring blocks take neighbouring slots, at most every other
-        // one: lookups stay cache-friendly and probe runs short.
-        return (size_t)((uintptr_t)address >> 4) & m_mask;
-    }
-
-    size_t Next(size_t i) const { return (i + 1) & m_mask; }
-    size_t Prev(size_t i) const { return (i - 1) & m_mask; }
-    bool Holds(size_t i, const void* address) const { return (m_slots[i].key & ~kModeBit) == (uintptr_t)address; }
-
-    // Moves the live blocks into a table of at least the given size,
-    // dropping the removed slots.
-    D9_COLD bool Rebuild(size_t slots)
-    {
-        while ((size_t)m_count * 8 >= slots * 3) slots *= 2;
-        Slot* fresh = static_cast<Slot*>(calloc(slots, sizeof(Slot)));
-        if (!fresh) return false;
-        Slot* old = m_slots;
-        size_t oldslots = old ? m_mask + 1 : 0;
-        m_slots = fresh;
-        m_mask = slots - 1;
-        m_limit = slots / 2;
-        m_used = 0;
-        for (size_t i = 0; i < oldslots; i++) {
-            if (old[i].key <= kRemoved) continue;
-            size_t j = Home((void*)(old[i].key & ~kModeBit));
-            while (m_slots[j].key != kEmpty) j = Next(j);
-            m_slots[j] = old[i];
-            m_used++;
-        }
-        free(old);
-        return true;
-    }
-
-    Slot* m_slots = nullptr;
-    size_t m_mask = 0;
-    size_t m_used = 0;  // live and removed slots
-    size_t m_limit = 0; // the most m_used may reach
-    int m_count = 0;    // live slots
-};
 
 // A binary semaphore: a wait gives up after 2000 ms and the operation then
 // goes on unguarded, as a stuck owner must not hang the program.
@@ -343,36 +180,92 @@ D9_HOT void Release(void* ptr, int mode, bool freeit, const char* what, const ch
     ReleaseChecked(ptr, mode, freeit, what, file, line, function);
 }
 
-// Registers a fresh block and counts it.
-D9_HOT void Record(void* ptr, size_t size, int mode, const char* file, int line, const char* function)
+// The id of a call site, kFull without a registry.
+D9_HOT uint32_t Origin(const char* file, int line, const char* function)
 {
-    if (g_registry.Exists()) g_registry.Add(ptr, size, mode, file, line, function);
+    return g_registry.Exists() ? g_registry.Origin(file, line, function) : d9MemOrigins::kFull;
+}
+
+// A fresh block from the heap of its family; null when there is none.
+D9_HOT void* Obtain(size_t size, int mode)
+{
+    return size > kMaxBlock        ? nullptr
+           : mode == D9_MEM_OBJECT ? ::operator new(size, std::nothrow)
+                                   : malloc(size ? size : 1);
+}
+
+// Registers a fresh block and counts it; a call site without an id (no
+// registry, or no room for the site) records nothing.
+D9_HOT void Record(void* ptr, size_t size, int mode, uint32_t origin)
+{
+    if (origin != d9MemOrigins::kFull) g_registry.Add(ptr, size, mode, origin);
     Count(mode, (int64_t)size);
     if (g_count.total >= g_count.peak) g_count.peak = g_count.total;
     g_count.allocs[mode]++;
 }
 
-// The same under the lock, once the process has more than one thread.
-__attribute__((noinline)) void RecordLocked(void* ptr, size_t size, int mode, const char* file, int line,
-                                            const char* function)
+// The allocation once the process has more than one thread: the call site
+// is looked up under the lock too.
+__attribute__((noinline)) void* AllocateLocked(size_t size, int mode, const char* file, int line, const char* function)
 {
-    d9MemLock lock;
-    Record(ptr, size, mode, file, line, function);
-}
-
-D9_HOT void* Allocate(size_t size, int mode, const char* file, int line, const char* function)
-{
-    void* ptr = size > kMaxBlock        ? nullptr
-                : mode == D9_MEM_OBJECT ? ::operator new(size, std::nothrow)
-                                        : malloc(size ? size : 1);
+    void* ptr = Obtain(size, mode);
     if (!ptr) OutOfMemory();
     size = HeapBlockSize(ptr, size);
-    // The common path carries no lock object, as it would never take it.
-    if (IsProcessSingleThreaded())
-        Record(ptr, size, mode, file, line, function);
-    else
-        RecordLocked(ptr, size, mode, file, line, function);
+    d9MemLock lock;
+    Record(ptr, size, mode, Origin(file, line, function));
     return ptr;
+}
+
+// The common path carries no lock object, as it would never take it. The
+// call site is looked up before the heap is asked, so that only the size and
+// the site's id need to outlive the heap call.
+D9_HOT void* Allocate(size_t size, int mode, const char* file, int line, const char* function)
+{
+    if (!IsProcessSingleThreaded()) return AllocateLocked(size, mode, file, line, function);
+    uint32_t origin = Origin(file, line, function);
+    void* ptr = Obtain(size, mode);
+    if (!ptr) OutOfMemory();
+    size = HeapBlockSize(ptr, size);
+    Record(ptr, size, mode, origin);
+    return ptr;
+}
+
+// realloc under the lock, for everything the inline path of D9_Realloc leaves:
+// a null pointer, an unregistered one, an object's memory, a size beyond
+// what the registry records, and a process with more than one thread.
+__attribute__((noinline)) void* ReallocChecked(void* ptr, size_t size, const char* file, int line, const char* function)
+{
+    void* fresh;
+    {
+        d9MemLock lock;
+        D9_MemBlock old{};
+        if (ptr && g_registry.Exists()) {
+            size_t slot = g_registry.Find(ptr);
+            if (slot == d9MemRegistry::kNone) {
+                LogUnregistered(file, line, function);
+                return nullptr;
+            }
+            old = g_registry.Get(slot);
+            if (old.mode != D9_MEM_BUFFER) LogMismatch(old, D9_MEM_BUFFER, file, line, function);
+            g_registry.Remove(slot);
+        }
+        fresh = size > kMaxBlock            ? nullptr
+                : old.mode == D9_MEM_OBJECT ? Reallocate(ptr, old.size, size)
+                : ptr                       ? realloc(ptr, size ? size : 1)
+                                            : malloc(size ? size : 1);
+        if (!fresh) {
+            // The old block stays allocated and registered.
+            if (old.address) g_registry.Add(old.address, old.size, old.mode, Origin(old.file, old.line, old.function));
+        } else {
+            size = HeapBlockSize(fresh, size);
+            if (g_registry.Exists()) g_registry.Add(fresh, size, D9_MEM_BUFFER, Origin(file, line, function));
+            Count(old.mode, -(int64_t)old.size);
+            Count(D9_MEM_BUFFER, (int64_t)size);
+            if (!ptr) g_count.allocs[D9_MEM_BUFFER]++;
+        }
+    }
+    if (!fresh) OutOfMemory();
+    return fresh;
 }
 
 void Preview(const D9_MemBlock& block, char out[16])
@@ -429,39 +322,30 @@ void* D9_New(size_t size, const char* file, int line, const char* function)
 
 // A null pointer allocates afresh like D9_Malloc but leaves the peak alone.
 // An unregistered pointer is logged and left untouched; the result is null.
+// The common case, a registered buffer while the process has one thread,
+// takes neither the lock nor a log, and a block that keeps its address keeps
+// its slot.
 void* D9_Realloc(void* ptr, size_t size, const char* file, int line, const char* function)
 {
-    void* fresh;
-    {
-        d9MemLock lock;
-        D9_MemBlock old{};
-        if (ptr && g_registry.Exists()) {
-            size_t slot = g_registry.Find(ptr);
-            if (slot == d9MemRegistry::kNone) {
-                LogUnregistered(file, line, function);
-                return nullptr;
-            }
-            old = g_registry.Get(slot);
-            if (old.mode != D9_MEM_BUFFER) LogMismatch(old, D9_MEM_BUFFER, file, line, function);
-            g_registry.Remove(slot);
-        }
-        fresh = size > kMaxBlock            ? nullptr
-                : old.mode == D9_MEM_OBJECT ? Reallocate(ptr, old.size, size)
-                : ptr                       ? realloc(ptr, size ? size : 1)
-                                            : malloc(size ? size : 1);
-        if (!fresh) {
-            // The old block stays allocated and registered.
-            if (old.address) g_registry.Add(old.address, old.size, old.mode, old.file, old.line, old.function);
-        } else {
+    if (ptr && size <= kMaxBlock && IsProcessSingleThreaded() && g_registry.Exists()) {
+        size_t slot = g_registry.Find(ptr);
+        if (slot != d9MemRegistry::kNone && g_registry.Mode(slot) == D9_MEM_BUFFER) {
+            size_t oldsize = g_registry.Size(slot);
+            uint32_t origin = g_registry.Origin(file, line, function);
+            void* fresh = realloc(ptr, size ? size : 1);
+            if (!fresh) OutOfMemory(); // the old block stays allocated and registered
             size = HeapBlockSize(fresh, size);
-            if (g_registry.Exists()) g_registry.Add(fresh, size, D9_MEM_BUFFER, file, line, function);
-            Count(old.mode, -(int64_t)old.size);
-            Count(D9_MEM_BUFFER, (int64_t)size);
-            if (!ptr) g_count.allocs[D9_MEM_BUFFER]++;
+            if (fresh == ptr && origin != d9MemOrigins::kFull) {
+                g_registry.Update(slot, size, origin);
+            } else {
+                g_registry.Remove(slot);
+                g_registry.Add(fresh, size, D9_MEM_BUFFER, origin);
+            }
+            Count(D9_MEM_BUFFER, (int64_t)size - (int64_t)oldsize);
+            return fresh;
         }
     }
-    if (!fresh) OutOfMemory();
-    return fresh;
+    return ReallocChecked(ptr, size, file, line, function);
 }
 
 void D9_Free(void* ptr, const char* file, int line, const char* function)

@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "Platform/w32.h"
 
 // Windows has no cheap way to know that a process has one thread (the
@@ -6,4 +8,16 @@
 BOOL IsProcessSingleThreaded()
 {
     return FALSE;
+}
+
+// Windows gives large pages only to a privileged process: the table takes
+// ordinary zeroed memory.
+void* AllocLargeTable(size_t bytes)
+{
+    return calloc(1, bytes);
+}
+
+void FreeLargeTable(void* table, size_t)
+{
+    free(table);
 }

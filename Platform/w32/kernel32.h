@@ -7,6 +7,8 @@
 
 #include <sys/single_threaded.h>
 
+#include <cstddef>
+
 // Private profiles (INI files). Section and key names match without regard to
 // case; blanks around names and values are trimmed; the first matching section
 // and key win; matching quotes around a value are stripped. Writes replace the
@@ -245,6 +247,13 @@ inline BOOL IsProcessSingleThreaded()
 {
     return __libc_single_threaded != 0;
 }
+
+// Beside the Win32 calls: zeroed memory for a table that is read at random,
+// backed by huge pages where the system offers them, so that its lookups
+// seldom miss the TLB; null when there is no memory. FreeLargeTable takes the
+// size that was asked for.
+void* AllocLargeTable(size_t bytes);
+void FreeLargeTable(void* table, size_t bytes);
 
 // The calling thread's last-error code: SetLastError stores it, GetLastError
 // reads it back (0 on a thread that has set none). Functions of the subset

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "Engine/Common/D9Log.h"
@@ -128,6 +131,106 @@ TEST_F(Memory, WrongFamilyIsLoggedAndReleased)
     EXPECT_EQ(Delta().total, 0);
 }
 
+// A realloc registers the block anew with the new size and the realloc's own
+// call site, whether the heap kept the address or moved the block. A release
+// with the other family shows what the registry holds.
+TEST_F(Memory, ReallocRecordsTheNewSizeAndCallSite)
+{
+    struct Case {
+        size_t from, to;
+    };
+    for (Case c : {Case{4096, 16}, Case{16, 24}, Case{24, 100000}, Case{100000, 0}}) {
+        LogCapture log;
+        void* p = D9_Malloc(c.from, "m.cpp", 1, "cM::Make");
+        p = D9_Realloc(p, c.to, "r.cpp", 21, "cR::Resize");
+        EXPECT_EQ(Delta().buffers, (int64_t)c.to);
+        EXPECT_EQ(D9_MemBlockCount(), 1);
+        D9_DeleteFree(p, "d.cpp", 5, "cD::Drop");
+        EXPECT_EQ(log.Text(),
+                  "Releasing pointer that don't match:   THIS: [cD::Drop; 5; d.cpp] size=" + std::to_string(c.to) +
+                      ", mode=1   TRACK:[cR::Resize; 21; r.cpp] size=" + std::to_string(c.to) + ", mode=0\n")
+            << c.from << " -> " << c.to;
+        EXPECT_EQ(Delta().total, 0);
+    }
+}
+
+// A realloc that cannot be done leaves the old block registered as it was;
+// an unregistered pointer is logged and gives a null result.
+TEST_F(Memory, ReallocFailuresLeaveTheBlockAsItWas)
+{
+    LogCapture log;
+    void* p = D9_Malloc(48, "m.cpp", 3, "cM::Keep");
+    d9MemCounters before = Delta();
+    EXPECT_THROW(D9_Realloc(p, (size_t)1 << 44, D9_HERE), d9Exception);
+    EXPECT_NE(log.Text().find("ERROREXIT: Out of memory\n"), std::string::npos) << log.Text();
+    EXPECT_EQ(Delta().total, before.total);
+    EXPECT_EQ(D9_MemBlockCount(), 1);
+
+    log.Clear();
+    void* foreign = malloc(16);
+    EXPECT_EQ(D9_Realloc(foreign, 32, "u.cpp", 8, "cU::Grow"), nullptr);
+    EXPECT_EQ(log.Text(), "Releasing unregistered (or released) pointer [cU::Grow; 8; u.cpp]\n");
+    free(foreign);
+    EXPECT_EQ(Delta().total, before.total);
+    EXPECT_EQ(Delta().malloc_calls, before.malloc_calls);
+
+    log.Clear();
+    D9_DeleteFree(p, "d.cpp", 4, "cD::Drop");
+    EXPECT_EQ(log.Text(), "Releasing pointer that don't match:   THIS: [cD::Drop; 4; d.cpp] size=48, mode=1   "
+                          "TRACK:[cM::Keep; 3; m.cpp] size=48, mode=0\n");
+}
+
+// Once the process has had a second thread, every call takes the lock: the
+// locked paths count, register and complain like the inline ones. Each run
+// is a child process, as a process never goes back to one thread.
+TEST_F(Memory, LockedPathsBehaveLikeTheInlineOnes)
+{
+    auto run = [this](bool threaded) {
+        if (threaded) std::thread([] {}).join();
+        LogCapture log;
+        void* a = D9_Malloc(100, D9_HERE);
+        void* b = D9_Realloc(nullptr, 40, D9_HERE);
+        a = D9_Realloc(a, 300, "r.cpp", 7, "cR::Grow");
+        Probe* p = new (D9_HERE) Probe;
+        d9MemCounters d = Delta();
+        bool counted = d.buffers == 340 && d.objects == (int64_t)sizeof(Probe) && d.malloc_calls == 2 &&
+                       d.new_calls == 1 && D9_MemBlockCount() == 3;
+        D9_DeleteObj(p, D9_HERE);
+        D9_Free(b, D9_HERE);
+        D9_DeleteFree(a, "d.cpp", 5, "cD::Drop");
+        D9_Free(a, "x.cpp", 6, "cX::Twice");
+        d = Delta();
+        bool released = d.total == 0 && d.free_calls == 1 && d.delete_calls == 2 && D9_MemBlockCount() == 0;
+        bool logged = log.Text() ==
+                      "Releasing pointer that don't match:   THIS: [cD::Drop; 5; d.cpp] size=300, mode=1   "
+                      "TRACK:[cR::Grow; 7; r.cpp] size=300, mode=0\n"
+                      "Releasing unregistered (or released) pointer [cX::Twice; 6; x.cpp]\n";
+        fprintf(stderr, "counted %d released %d logged %d\n", counted, released, logged);
+        std::_Exit(0);
+    };
+    for (bool threaded : {false, true})
+        EXPECT_EXIT(run(threaded), ::testing::ExitedWithCode(0), "counted 1 released 1 logged 1") << threaded;
+}
+
+// Every block keeps its own call site among many: call sites that differ in
+// file, line or function only, and lines of any size.
+TEST_F(Memory, ManyCallSitesAreTold)
+{
+    static const char* const files[] = {"a.cpp", "b.cpp"};
+    static const char* const functions[] = {"cA::F", "cB::G", "cC::H"};
+    auto Line = [](int i) { return i / 6 == 400 ? 3000000 + i : i / 6; };
+    std::vector<void*> blocks;
+    for (int i = 0; i < 3000; i++) blocks.push_back(D9_Malloc(8, files[i % 2], Line(i), functions[i % 3]));
+    for (int i = 0; i < 3000; i++) {
+        LogCapture log;
+        D9_DeleteFree(blocks[i], "d.cpp", 1, "x");
+        std::string track = "TRACK:[" + std::string(functions[i % 3]) + "; " + std::to_string(Line(i)) + "; " +
+                            files[i % 2] + "] size=8, mode=0\n";
+        ASSERT_NE(log.Text().find(track), std::string::npos) << log.Text();
+    }
+    EXPECT_EQ(Delta().total, 0);
+}
+
 TEST_F(Memory, ThrowingConstructorGivesItsMemoryBack)
 {
     LogCapture log;
@@ -137,12 +240,13 @@ TEST_F(Memory, ThrowingConstructorGivesItsMemoryBack)
     EXPECT_EQ(log.Text(), "");
 }
 
+// 40,000 blocks take a table of 2 MB, mapped in huge pages.
 TEST_F(Memory, ManyBlocksAreFoundInAnyOrder)
 {
     LogCapture log;
     std::vector<void*> blocks;
-    for (int i = 0; i < 20000; i++) blocks.push_back(D9_Malloc(1 + i % 200, D9_HERE));
-    EXPECT_EQ(D9_MemBlockCount(), 20000);
+    for (int i = 0; i < 40000; i++) blocks.push_back(D9_Malloc(1 + i % 200, D9_HERE));
+    EXPECT_EQ(D9_MemBlockCount(), 40000);
     std::shuffle(blocks.begin(), blocks.end(), std::mt19937(9));
     for (size_t i = 0; i < blocks.size(); i += 2) D9_Free(blocks[i], D9_HERE);
     for (size_t i = 0; i < blocks.size(); i += 2) blocks[i] = D9_Malloc(64, D9_HERE);

@@ -1,0 +1,40 @@
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+
+#include "w32/kernel32.h"
+
+namespace {
+
+// The usual huge page (x86-64, arm64 with 4 KiB pages); a table of at least
+// this size is mapped on a boundary of it, so that its pages can all be huge.
+constexpr size_t kHugePage = (size_t)2 << 20;
+
+size_t PageRound(size_t bytes)
+{
+    size_t page = (size_t)sysconf(_SC_PAGESIZE);
+    return (bytes + page - 1) / page * page;
+}
+
+} // namespace
+
+void* AllocLargeTable(size_t bytes)
+{
+    size_t length = PageRound(bytes);
+    size_t slack = length >= kHugePage ? kHugePage : 0;
+    void* mapped = mmap(nullptr, length + slack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    if (!slack) return mapped;
+    // Trim the mapping to a huge-page boundary at both ends of the slack.
+    uintptr_t start = (uintptr_t)mapped, aligned = (start + kHugePage - 1) & ~(uintptr_t)(kHugePage - 1);
+    if (aligned > start) munmap(mapped, aligned - start);
+    if (start + slack > aligned) munmap((void*)(aligned + length), start + slack - aligned);
+    madvise((void*)aligned, length, MADV_HUGEPAGE);
+    return (void*)aligned;
+}
+
+void FreeLargeTable(void* table, size_t bytes)
+{
+    if (table) munmap(table, PageRound(bytes));
+}
