@@ -16,6 +16,7 @@
 BOOL IsProcessSingleThreaded();
 void* AllocLargeTable(size_t bytes);
 void FreeLargeTable(void* table, size_t bytes);
+void KeepFreedHeapTop();
 #else
 #include "w32/types.h"
 #include "w32/kernel32.h"

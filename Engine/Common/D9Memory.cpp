@@ -284,7 +284,9 @@ const char* g_dash = "----------------------------------------------------------
 void D9_MemInit()
 {
     d9MemLock lock;
-    if (!g_registry.Exists()) g_registry.Create();
+    if (g_registry.Exists()) return;
+    KeepFreedHeapTop();
+    g_registry.Create();
 }
 
 void D9_MemDone()

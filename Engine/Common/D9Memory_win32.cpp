@@ -21,3 +21,6 @@ void FreeLargeTable(void* table, size_t)
 {
     free(table);
 }
+
+// The Windows heap keeps freed memory for the process as it is.
+void KeepFreedHeapTop() {}

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "w32/kernel32.h"
 
@@ -19,13 +20,15 @@ size_t PageRound(size_t bytes)
 
 } // namespace
 
+// A table below a huge page comes from the heap: a mapping of its own would
+// cost system calls and fresh pages on every rebuild of a small table.
 void* AllocLargeTable(size_t bytes)
 {
+    if (bytes < kHugePage) return calloc(1, bytes);
     size_t length = PageRound(bytes);
-    size_t slack = length >= kHugePage ? kHugePage : 0;
+    size_t slack = kHugePage;
     void* mapped = mmap(nullptr, length + slack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) return nullptr;
-    if (!slack) return mapped;
     // Trim the mapping to a huge-page boundary at both ends of the slack.
     uintptr_t start = (uintptr_t)mapped, aligned = (start + kHugePage - 1) & ~(uintptr_t)(kHugePage - 1);
     if (aligned > start) munmap(mapped, aligned - start);
@@ -36,5 +39,8 @@ void* AllocLargeTable(size_t bytes)
 
 void FreeLargeTable(void* table, size_t bytes)
 {
-    if (table) munmap(table, PageRound(bytes));
+    if (bytes < kHugePage)
+        free(table);
+    else if (table)
+        munmap(table, PageRound(bytes));
 }

@@ -255,6 +255,13 @@ inline BOOL IsProcessSingleThreaded()
 void* AllocLargeTable(size_t bytes);
 void FreeLargeTable(void* table, size_t bytes);
 
+// Beside the Win32 calls: the heap keeps what is freed at its top for the
+// next allocations rather than handing it back to the system at once, and
+// serves blocks of up to a few megabytes itself. A large block freed and
+// made again, as a script's string or table copy is, then does not come
+// back page by page. Called once, before the first allocation that matters.
+void KeepFreedHeapTop();
+
 // The calling thread's last-error code: SetLastError stores it, GetLastError
 // reads it back (0 on a thread that has set none). Functions of the subset
 // that fail do not set it yet, so after them it reads what was set last.
