@@ -15,6 +15,12 @@
 
 namespace {
 
+#ifdef _WIN32
+const size_t kEmptyBlock = 1;
+#else
+const size_t kEmptyBlock = 0;
+#endif
+
 const std::string D(70, '-');
 
 class Memory : public ::testing::Test {
@@ -143,12 +149,14 @@ TEST_F(Memory, ReallocRecordsTheNewSizeAndCallSite)
         LogCapture log;
         void* p = D9_Malloc(c.from, "m.cpp", 1, "cM::Make");
         p = D9_Realloc(p, c.to, "r.cpp", 21, "cR::Resize");
-        EXPECT_EQ(Delta().buffers, (int64_t)c.to);
+        // Windows counts the size its heap keeps: 1 for a block of 0.
+        const size_t kept = c.to ? c.to : kEmptyBlock;
+        EXPECT_EQ(Delta().buffers, (int64_t)kept);
         EXPECT_EQ(D9_MemBlockCount(), 1);
         D9_DeleteFree(p, "d.cpp", 5, "cD::Drop");
         EXPECT_EQ(log.Text(),
-                  "Releasing pointer that don't match:   THIS: [cD::Drop; 5; d.cpp] size=" + std::to_string(c.to) +
-                      ", mode=1   TRACK:[cR::Resize; 21; r.cpp] size=" + std::to_string(c.to) + ", mode=0\n")
+                  "Releasing pointer that don't match:   THIS: [cD::Drop; 5; d.cpp] size=" + std::to_string(kept) +
+                      ", mode=1   TRACK:[cR::Resize; 21; r.cpp] size=" + std::to_string(kept) + ", mode=0\n")
             << c.from << " -> " << c.to;
         EXPECT_EQ(Delta().total, 0);
     }

@@ -264,7 +264,9 @@ E2eGame::E2eGame(bool wine) : m_wine(wine)
     m_desktop = m_home + "/Desktop";
     m_programs = m_home + "/.local/share/applications";
 #ifdef SETUP_WINE_EXE
-    if (m_wine) {
+    // Without the Windows build there is nothing to copy, and the fixture
+    // skips the test.
+    if (m_wine && E2eMissingTool().empty()) {
         m_desktop = WinePrefix::Get().Desktop();
         m_programs = WinePrefix::Get().Programs();
         Empty(m_desktop);

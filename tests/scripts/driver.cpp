@@ -120,10 +120,16 @@ TEST_P(Script, Runs)
 
 std::vector<fs::path> Scripts()
 {
+    // The scripts lie one level down, in a folder per topic. The walk goes no
+    // deeper: a script may make and remove folders of its own beside it
+    // while another test process lists the scripts.
     std::vector<fs::path> all;
-    for (const auto& entry : fs::recursive_directory_iterator(SCRIPTS_DIR))
-        if (entry.path().extension() == ".gs" && entry.path().filename().string()[0] != '_')
-            all.push_back(entry.path());
+    for (const auto& topic : fs::directory_iterator(SCRIPTS_DIR)) {
+        if (!topic.is_directory()) continue;
+        for (const auto& entry : fs::directory_iterator(topic.path()))
+            if (entry.path().extension() == ".gs" && entry.path().filename().string()[0] != '_')
+                all.push_back(entry.path());
+    }
     std::sort(all.begin(), all.end());
     return all;
 }
