@@ -257,7 +257,7 @@ void FreeLargeTable(void* table, size_t bytes);
 
 // Beside the Win32 calls: the heap keeps what is freed at its top for the
 // next allocations rather than handing it back to the system at once, and
-// serves blocks of up to a few megabytes itself. A large block freed and
+// serves blocks of up to 32 MB itself. A large block freed and
 // made again, as a script's string or table copy is, then does not come
 // back page by page. Called once, before the first allocation that matters.
 void KeepFreedHeapTop();
