@@ -11,6 +11,7 @@
 
 #include "Engine/Common/D9Log.h"
 #include "Engine/Common/D9MemoryRegistry.h"
+#include "Engine/Common/D9MemoryShadow.h"
 #include "Platform/w32.h"
 
 namespace {
@@ -69,6 +70,44 @@ struct d9MemCount {
 // The largest block the registry can record.
 constexpr size_t kMaxBlock = (size_t)d9MemRegistry::kSizeMask;
 
+// Buffers (D9_Malloc, D9_Realloc) carry their record in a header just before
+// them, so that a release reads it from the cache line the heap reads
+// anyway; the shadow tells the tracker's buffers from any other address.
+// Objects cannot have one, as the ordinary delete frees them: they are kept
+// in the registry.
+struct d9MemHeader {
+    uint64_t word;       // size and call site, packed as the registry packs them
+    uint32_t generation; // the registry's that recorded the buffer, 0 for none
+    uint32_t unused;
+};
+static_assert(sizeof(d9MemHeader) % alignof(std::max_align_t) == 0, "buffers keep the heap's alignment");
+
+d9MemShadow g_shadow;
+int g_buffers = 0; // registered live buffers
+
+// Each registry records its buffers under a number of its own, so that a
+// buffer of an earlier one, or of none (0), is unregistered. Without a
+// registry no buffer has the live number.
+constexpr uint32_t kNoGeneration = ~(uint32_t)0;
+uint32_t g_generations = 0;
+uint32_t g_generation = kNoGeneration;
+
+d9MemHeader* HeaderOf(void* buffer)
+{
+    return static_cast<d9MemHeader*>(buffer) - 1;
+}
+
+// Whether a buffer of the tracker's was recorded by the registry that is live.
+bool Registered(const d9MemHeader* header)
+{
+    return header->generation == g_generation;
+}
+
+D9_MemBlock DescribeBuffer(void* buffer)
+{
+    return g_registry.Block(buffer, D9_MEM_BUFFER, HeaderOf(buffer)->word);
+}
+
 D9_COLD void LogMismatch(const D9_MemBlock& block, int wantmode, const char* file, int line, const char* function)
 {
     D9_Log(
@@ -100,10 +139,22 @@ void Count(int mode, int64_t delta)
     g_count.bytes[mode] += delta;
 }
 
-// Hands a block back to the heap through the deallocator of its family.
-void Deallocate(void* ptr, int mode)
+// A buffer with room for its header, or null; its header is still to be
+// written and its address to be marked.
+D9_HOT void* AllocateBuffer(size_t size)
 {
-    if (mode == D9_MEM_OBJECT)
+    if (size > kMaxBlock) return nullptr;
+    auto* header = static_cast<d9MemHeader*>(malloc(sizeof(d9MemHeader) + (size ? size : 1)));
+    return header ? header + 1 : nullptr;
+}
+
+// Hands a block back to the heap: a buffer of the tracker's with its header,
+// anything else through the deallocator of its family.
+void Deallocate(void* ptr, int mode, bool buffer)
+{
+    if (buffer)
+        free(HeaderOf(ptr));
+    else if (mode == D9_MEM_OBJECT)
         ::operator delete(ptr);
     else
         free(ptr);
@@ -111,15 +162,31 @@ void Deallocate(void* ptr, int mode)
 
 // The size the heap keeps for a fresh block, which the counters carry: the
 // run time's block-size query on Windows, the size asked for elsewhere.
-inline size_t HeapBlockSize(void* ptr, size_t asked)
+inline size_t HeapBlockSize(void* ptr, size_t asked, bool buffer)
 {
 #ifdef _WIN32
     (void)asked;
-    return _msize(ptr);
+    return buffer ? _msize(HeaderOf(ptr)) - sizeof(d9MemHeader) : _msize(ptr);
 #else
     (void)ptr;
+    (void)buffer;
     return asked;
 #endif
+}
+
+// Writes a fresh buffer's header and marks its address; a call site without
+// an id (no registry, or no room for the site) leaves it unregistered. With
+// no memory for the mark, the buffer goes back to the heap: an unmarked
+// buffer could never be released.
+D9_HOT void MarkBuffer(void* buffer, size_t size, uint32_t origin)
+{
+    if (!g_shadow.Set(buffer)) {
+        free(HeaderOf(buffer));
+        OutOfMemory();
+    }
+    bool registered = origin != d9MemOrigins::kFull;
+    *HeaderOf(buffer) = d9MemHeader{d9MemRegistry::Pack(size, origin), registered ? g_generation : 0, 0};
+    g_buffers += registered;
 }
 
 // realloc for an object's memory: a fresh buffer takes the contents, and
@@ -127,18 +194,26 @@ inline size_t HeapBlockSize(void* ptr, size_t asked)
 // are never mixed.
 D9_COLD void* Reallocate(void* object, size_t oldsize, size_t size)
 {
-    void* fresh = malloc(size ? size : 1);
+    void* fresh = AllocateBuffer(size);
     if (!fresh) return nullptr;
     memcpy(fresh, object, std::min(oldsize, size));
     ::operator delete(object);
     return fresh;
 }
 
-// Drops a registered block from the registry and from its family's bytes.
+// Drops a registered object from the registry and from its family's bytes.
 D9_HOT void Forget(size_t slot)
 {
     Count(g_registry.Mode(slot), -(int64_t)g_registry.Size(slot));
     g_registry.Remove(slot);
+}
+
+// Drops a registered buffer from the count of live ones and from the
+// buffers' bytes; its mark goes when its memory does.
+D9_HOT void ForgetBuffer(void* buffer)
+{
+    Count(D9_MEM_BUFFER, -(int64_t)d9MemRegistry::SizeOf(HeaderOf(buffer)->word));
+    g_buffers--;
 }
 
 // Releases a block of the given family: logs a null pointer, refuses an
@@ -148,33 +223,57 @@ __attribute__((noinline)) void ReleaseChecked(void* ptr, int mode, bool freeit, 
 {
     if (!ptr) return LogNull(what, file, line, function);
     int blockmode = mode;
+    bool buffer;
     {
         d9MemLock lock;
+        buffer = g_shadow.Has(ptr);
         if (g_registry.Exists()) {
-            size_t slot = g_registry.Find(ptr);
-            if (slot == d9MemRegistry::kNone) return LogUnregistered(file, line, function);
-            blockmode = g_registry.Mode(slot);
-            if (blockmode != mode) LogMismatch(g_registry.Get(slot), mode, file, line, function);
-            Forget(slot);
+            if (buffer) {
+                if (!Registered(HeaderOf(ptr))) return LogUnregistered(file, line, function);
+                blockmode = D9_MEM_BUFFER;
+                if (blockmode != mode) LogMismatch(DescribeBuffer(ptr), mode, file, line, function);
+                ForgetBuffer(ptr);
+            } else {
+                size_t slot = g_registry.Find(ptr);
+                if (slot == d9MemRegistry::kNone) return LogUnregistered(file, line, function);
+                blockmode = g_registry.Mode(slot);
+                if (blockmode != mode) LogMismatch(g_registry.Get(slot), mode, file, line, function);
+                Forget(slot);
+            }
         }
         g_count.releases[mode]++;
+        if (freeit && buffer) g_shadow.Clear(ptr);
     }
-    if (freeit) Deallocate(ptr, blockmode);
+    if (freeit) Deallocate(ptr, blockmode, buffer);
 }
 
-// The common case of a release, a registered block of the expected family
-// while the process has one thread, needs neither the lock nor a log and is
-// handled inline; anything else takes the checked path.
+// The common cases of a release while the process has one thread, a
+// registered block of the expected family, need neither the lock nor a log
+// and are handled inline; anything else takes the checked path. A buffer's
+// record is in its header, an object's in the registry.
 D9_HOT void Release(void* ptr, int mode, bool freeit, const char* what, const char* file, int line,
                     const char* function)
 {
-    if (ptr && IsProcessSingleThreaded() && g_registry.Exists()) {
-        size_t slot = g_registry.Find(ptr);
-        if (slot != d9MemRegistry::kNone && g_registry.Mode(slot) == mode) {
-            Forget(slot);
-            g_count.releases[mode]++;
-            if (freeit) Deallocate(ptr, mode);
-            return;
+    if (ptr && IsProcessSingleThreaded()) {
+        if (mode == D9_MEM_BUFFER) {
+            d9MemShadow::Mark mark = g_shadow.At(ptr);
+            if (mark.IsSet() && Registered(HeaderOf(ptr))) {
+                ForgetBuffer(ptr);
+                g_count.releases[mode]++;
+                if (freeit) {
+                    mark.Clear();
+                    free(HeaderOf(ptr));
+                }
+                return;
+            }
+        } else if (g_registry.Exists()) {
+            size_t slot = g_registry.Find(ptr);
+            if (slot != d9MemRegistry::kNone && g_registry.Mode(slot) == mode) {
+                Forget(slot);
+                g_count.releases[mode]++;
+                if (freeit) Deallocate(ptr, mode, false);
+                return;
+            }
         }
     }
     ReleaseChecked(ptr, mode, freeit, what, file, line, function);
@@ -189,16 +288,19 @@ D9_HOT uint32_t Origin(const char* file, int line, const char* function)
 // A fresh block from the heap of its family; null when there is none.
 D9_HOT void* Obtain(size_t size, int mode)
 {
-    return size > kMaxBlock        ? nullptr
-           : mode == D9_MEM_OBJECT ? ::operator new(size, std::nothrow)
-                                   : malloc(size ? size : 1);
+    return mode == D9_MEM_BUFFER ? AllocateBuffer(size)
+           : size > kMaxBlock    ? nullptr
+                                 : ::operator new(size, std::nothrow);
 }
 
 // Registers a fresh block and counts it; a call site without an id (no
 // registry, or no room for the site) records nothing.
 D9_HOT void Record(void* ptr, size_t size, int mode, uint32_t origin)
 {
-    if (origin != d9MemOrigins::kFull) g_registry.Add(ptr, size, mode, origin);
+    if (mode == D9_MEM_BUFFER)
+        MarkBuffer(ptr, size, origin);
+    else if (origin != d9MemOrigins::kFull)
+        g_registry.Add(ptr, size, mode, origin);
     Count(mode, (int64_t)size);
     if (g_count.total >= g_count.peak) g_count.peak = g_count.total;
     g_count.allocs[mode]++;
@@ -210,7 +312,7 @@ __attribute__((noinline)) void* AllocateLocked(size_t size, int mode, const char
 {
     void* ptr = Obtain(size, mode);
     if (!ptr) OutOfMemory();
-    size = HeapBlockSize(ptr, size);
+    size = HeapBlockSize(ptr, size, mode == D9_MEM_BUFFER);
     d9MemLock lock;
     Record(ptr, size, mode, Origin(file, line, function));
     return ptr;
@@ -225,40 +327,62 @@ D9_HOT void* Allocate(size_t size, int mode, const char* file, int line, const c
     uint32_t origin = Origin(file, line, function);
     void* ptr = Obtain(size, mode);
     if (!ptr) OutOfMemory();
-    size = HeapBlockSize(ptr, size);
+    size = HeapBlockSize(ptr, size, mode == D9_MEM_BUFFER);
     Record(ptr, size, mode, origin);
     return ptr;
 }
 
+// A buffer of the tracker's resized, or null with the buffer as it was; its
+// header moves with it, and is to be written again.
+void* ResizeBuffer(void* buffer, size_t size)
+{
+    if (size > kMaxBlock) return nullptr;
+    auto* header = static_cast<d9MemHeader*>(realloc(HeaderOf(buffer), sizeof(d9MemHeader) + (size ? size : 1)));
+    return header ? header + 1 : nullptr;
+}
+
 // realloc under the lock, for everything the inline path of D9_Realloc leaves:
 // a null pointer, an unregistered one, an object's memory, a size beyond
-// what the registry records, and a process with more than one thread.
+// what the registry records, and a process with more than one thread. The
+// result is a buffer of the tracker's, except for a foreign block resized
+// while there is no registry, which stays foreign.
 __attribute__((noinline)) void* ReallocChecked(void* ptr, size_t size, const char* file, int line, const char* function)
 {
     void* fresh;
     {
         d9MemLock lock;
+        bool buffer = ptr && g_shadow.Has(ptr);
         D9_MemBlock old{};
         if (ptr && g_registry.Exists()) {
-            size_t slot = g_registry.Find(ptr);
-            if (slot == d9MemRegistry::kNone) {
+            size_t slot = buffer ? d9MemRegistry::kNone : g_registry.Find(ptr);
+            if (buffer && Registered(HeaderOf(ptr))) {
+                old = DescribeBuffer(ptr);
+                g_buffers--;
+            } else if (slot != d9MemRegistry::kNone) {
+                old = g_registry.Get(slot);
+                if (old.mode != D9_MEM_BUFFER) LogMismatch(old, D9_MEM_BUFFER, file, line, function);
+                g_registry.Remove(slot);
+            } else {
                 LogUnregistered(file, line, function);
                 return nullptr;
             }
-            old = g_registry.Get(slot);
-            if (old.mode != D9_MEM_BUFFER) LogMismatch(old, D9_MEM_BUFFER, file, line, function);
-            g_registry.Remove(slot);
         }
-        fresh = size > kMaxBlock            ? nullptr
-                : old.mode == D9_MEM_OBJECT ? Reallocate(ptr, old.size, size)
-                : ptr                       ? realloc(ptr, size ? size : 1)
-                                            : malloc(size ? size : 1);
+        bool foreign = ptr && !buffer && old.mode != D9_MEM_OBJECT;
+        fresh = old.mode == D9_MEM_OBJECT ? Reallocate(ptr, old.size, size)
+                : buffer                  ? ResizeBuffer(ptr, size)
+                : !ptr                    ? AllocateBuffer(size)
+                : size > kMaxBlock        ? nullptr
+                                          : realloc(ptr, size ? size : 1);
         if (!fresh) {
             // The old block stays allocated and registered.
-            if (old.address) g_registry.Add(old.address, old.size, old.mode, Origin(old.file, old.line, old.function));
+            if (buffer && old.address)
+                g_buffers++;
+            else if (old.address)
+                g_registry.Add(old.address, old.size, old.mode, Origin(old.file, old.line, old.function));
         } else {
-            size = HeapBlockSize(fresh, size);
-            if (g_registry.Exists()) g_registry.Add(fresh, size, D9_MEM_BUFFER, Origin(file, line, function));
+            size = HeapBlockSize(fresh, size, !foreign);
+            if (buffer && fresh != ptr) g_shadow.Clear(ptr);
+            if (!foreign) MarkBuffer(fresh, size, Origin(file, line, function));
             Count(old.mode, -(int64_t)old.size);
             Count(D9_MEM_BUFFER, (int64_t)size);
             if (!ptr) g_count.allocs[D9_MEM_BUFFER]++;
@@ -286,13 +410,17 @@ void D9_MemInit()
     d9MemLock lock;
     if (g_registry.Exists()) return;
     KeepFreedHeapTop();
-    g_registry.Create();
+    if (g_registry.Create()) g_generation = ++g_generations;
 }
 
+// Buffers outlive the registry as unregistered ones: their marks stay, so a
+// later release still hands the right memory to the heap.
 void D9_MemDone()
 {
     d9MemLock lock;
     g_registry.Destroy();
+    g_buffers = 0;
+    g_generation = kNoGeneration;
 }
 
 d9MemCounters D9_MemCounters()
@@ -309,7 +437,7 @@ d9MemCounters D9_MemCounters()
 }
 int D9_MemBlockCount()
 {
-    return g_registry.Count();
+    return g_registry.Count() + g_buffers;
 }
 
 void* D9_Malloc(size_t size, const char* file, int line, const char* function)
@@ -325,27 +453,20 @@ void* D9_New(size_t size, const char* file, int line, const char* function)
 // A null pointer allocates afresh like D9_Malloc but leaves the peak alone.
 // An unregistered pointer is logged and left untouched; the result is null.
 // The common case, a registered buffer while the process has one thread,
-// takes neither the lock nor a log, and a block that keeps its address keeps
-// its slot.
+// takes neither the lock nor a log.
 void* D9_Realloc(void* ptr, size_t size, const char* file, int line, const char* function)
 {
-    if (ptr && size <= kMaxBlock && IsProcessSingleThreaded() && g_registry.Exists()) {
-        size_t slot = g_registry.Find(ptr);
-        if (slot != d9MemRegistry::kNone && g_registry.Mode(slot) == D9_MEM_BUFFER) {
-            size_t oldsize = g_registry.Size(slot);
-            uint32_t origin = g_registry.Origin(file, line, function);
-            void* fresh = realloc(ptr, size ? size : 1);
-            if (!fresh) OutOfMemory(); // the old block stays allocated and registered
-            size = HeapBlockSize(fresh, size);
-            if (fresh == ptr && origin != d9MemOrigins::kFull) {
-                g_registry.Update(slot, size, origin);
-            } else {
-                g_registry.Remove(slot);
-                g_registry.Add(fresh, size, D9_MEM_BUFFER, origin);
-            }
-            Count(D9_MEM_BUFFER, (int64_t)size - (int64_t)oldsize);
-            return fresh;
-        }
+    if (ptr && size <= kMaxBlock && IsProcessSingleThreaded() && g_shadow.Has(ptr) && Registered(HeaderOf(ptr))) {
+        size_t oldsize = d9MemRegistry::SizeOf(HeaderOf(ptr)->word);
+        uint32_t origin = g_registry.Origin(file, line, function);
+        void* fresh = ResizeBuffer(ptr, size);
+        if (!fresh) OutOfMemory(); // the old block stays allocated and registered
+        size = HeapBlockSize(fresh, size, true);
+        if (fresh != ptr) g_shadow.Clear(ptr);
+        g_buffers--;
+        MarkBuffer(fresh, size, origin);
+        Count(D9_MEM_BUFFER, (int64_t)size - (int64_t)oldsize);
+        return fresh;
     }
     return ReallocChecked(ptr, size, file, line, function);
 }
@@ -367,7 +488,7 @@ void D9_DeleteFree(void* ptr, const char* file, int line, const char* function)
 
 void D9_MemReport(int detailed)
 {
-    int n = g_registry.Count();
+    int n = D9_MemBlockCount();
     D9_Log(D9_LOG_DBG, "%s", g_dash);
     D9_Log(D9_LOG_DBG, "MEMORY REPORT  (%lli Kb used)\n", (long long)(g_count.peak / 1024));
     if (detailed && n == 0) {
@@ -377,7 +498,12 @@ void D9_MemReport(int detailed)
     if (detailed) {
         D9_MemBlock* blocks = static_cast<D9_MemBlock*>(malloc(sizeof(D9_MemBlock) * (size_t)n));
         int count = 0;
-        if (blocks) g_registry.ForEach([&](const D9_MemBlock& b) { blocks[count++] = b; });
+        if (blocks) {
+            g_registry.ForEach([&](const D9_MemBlock& b) { blocks[count++] = b; });
+            g_shadow.ForEach([&](void* buffer) {
+                if (Registered(HeaderOf(buffer)) && count < n) blocks[count++] = DescribeBuffer(buffer);
+            });
+        }
         std::sort(blocks, blocks + count, [](const D9_MemBlock& a, const D9_MemBlock& b) {
             int c = strcmp(a.function ? a.function : "", b.function ? b.function : "");
             return c != 0 ? c < 0 : a.size < b.size;

@@ -202,18 +202,26 @@ public:
     }
 
     // What a release needs: the block's size and family.
-    size_t Size(size_t i) const { return (size_t)(m_slots[i].word & kSizeMask); }
+    size_t Size(size_t i) const { return SizeOf(m_slots[i].word); }
     int Mode(size_t i) const { return (int)(m_slots[i].key & kModeBit); }
 
-    // A block that kept its address takes a new size and call site.
-    D9_HOT void Update(size_t i, size_t size, uint32_t origin) { m_slots[i].word = Pack(size, origin); }
+    D9_MemBlock Get(size_t i) const { return Block((void*)(m_slots[i].key & ~kModeBit), Mode(i), m_slots[i].word); }
 
-    D9_MemBlock Get(size_t i) const
+    // A size and a call site's id in one word, as a slot or a buffer's header
+    // keeps them.
+    static uint64_t Pack(size_t size, uint32_t origin) { return (uint64_t)size | (uint64_t)origin << kSizeBits; }
+    static size_t SizeOf(uint64_t word) { return (size_t)(word & kSizeMask); }
+
+    // A block's description from its packed size and call site.
+    D9_MemBlock Block(void* address, int mode, uint64_t word) const
     {
-        uint32_t origin = (uint32_t)(m_slots[i].word >> kSizeBits);
-        return D9_MemBlock{
-            (void*)(m_slots[i].key & ~kModeBit), Size(i), Mode(i), m_origins.Line(origin), m_origins.File(origin),
-            m_origins.Function(origin)};
+        uint32_t origin = (uint32_t)(word >> kSizeBits);
+        return D9_MemBlock{address,
+                           SizeOf(word),
+                           mode,
+                           m_origins.Line(origin),
+                           m_origins.File(origin),
+                           m_origins.Function(origin)};
     }
 
     D9_HOT void Remove(size_t i)
@@ -240,8 +248,6 @@ private:
         uint64_t word; // size in the low kSizeBits, call site id above
     };
     static_assert(sizeof(Slot) == 16, "four slots to a cache line");
-
-    static uint64_t Pack(size_t size, uint32_t origin) { return (uint64_t)size | (uint64_t)origin << kSizeBits; }
 
     static size_t Home(const void* address, size_t mask)
     {

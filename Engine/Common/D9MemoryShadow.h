@@ -1,0 +1,135 @@
+// Which addresses hold a live buffer of the memory tracker, for
+// Engine/Common/D9Memory.cpp only: one bit for each 16 bytes of address
+// space, in leaves of 2 MB of it. A buffer carries its own record in a header
+// just before it, so the tracker's question on a release is only whether the
+// address is one of its buffers; the bits of a whole heap take 1/128 of its
+// size (128 KB for 16 MB) and stay in cache where a table of records keyed by
+// address would not. The leaves are found through a small directory. Its
+// memory comes from the plain allocator, and it
+// lives as long as the process: a buffer can outlive the tracker's registry
+// and must still be told from foreign memory when it is released.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "Engine/Common/D9MemoryRegistry.h"
+
+class d9MemShadow {
+public:
+    // Where an address's mark is kept; no word where no leaf holds it.
+    struct Mark {
+        uint64_t* word;
+        uint64_t bit;
+        bool IsSet() const { return word && (*word & bit); }
+        void Clear() const { *word &= ~bit; }
+    };
+
+    D9_HOT Mark At(const void* address) { return MarkIn(Leaf((uintptr_t)address, false), (uintptr_t)address); }
+
+    D9_HOT bool Has(const void* address) { return At(address).IsSet(); }
+
+    // False when there is no memory for a new leaf; the address is then not
+    // marked.
+    D9_HOT bool Set(const void* address)
+    {
+        Mark mark = MarkIn(Leaf((uintptr_t)address, true), (uintptr_t)address);
+        if (!mark.word) return false;
+        *mark.word |= mark.bit;
+        return true;
+    }
+
+    D9_HOT void Clear(const void* address)
+    {
+        Mark mark = At(address);
+        if (mark.word) mark.Clear();
+    }
+
+    // Calls fn with every marked address.
+    template <class Fn>
+    void ForEach(Fn fn) const
+    {
+        for (size_t e = 0; e <= m_mask; e++) {
+            const Entry& entry = m_directory[e];
+            for (size_t w = 0; entry.region != kNoRegion && w < kLeafWords; w++)
+                for (uint64_t bits = entry.leaf[w]; bits; bits &= bits - 1) {
+                    size_t granule = w * 64 + (size_t)__builtin_ctzll(bits);
+                    fn((void*)(entry.region << kRegionBits | granule << kGranuleBits));
+                }
+        }
+    }
+
+private:
+    static constexpr int kGranuleBits = 4; // heap blocks are 16-byte aligned
+    static constexpr int kRegionBits = 21;
+    static constexpr size_t kLeafWords = ((size_t)1 << (kRegionBits - kGranuleBits)) / 64;
+    static_assert(alignof(std::max_align_t) >= ((size_t)1 << kGranuleBits), "a bit for each heap block");
+
+    struct Entry {
+        uintptr_t region;
+        uint64_t* leaf;
+    };
+
+    static Mark MarkIn(uint64_t* leaf, uintptr_t a)
+    {
+        return Mark{leaf ? leaf + (a >> (kGranuleBits + 6) & (kLeafWords - 1)) : nullptr,
+                    (uint64_t)1 << (a >> kGranuleBits & 63)};
+    }
+
+    // The region's leaf. A heap's regions are consecutive, so they take
+    // consecutive entries of the directory and are found at the first.
+    D9_HOT uint64_t* Leaf(uintptr_t address, bool make)
+    {
+        uintptr_t region = address >> kRegionBits;
+        const Entry& entry = m_directory[region & m_mask];
+        return entry.region == region ? entry.leaf : Lookup(region, make);
+    }
+
+    // The region's leaf from further on in the directory, made when asked.
+    D9_COLD uint64_t* Lookup(uintptr_t region, bool make)
+    {
+        size_t e = Find(region);
+        if (m_directory[e].region == region) return m_directory[e].leaf;
+        if (!make || !Grow()) return nullptr;
+        uint64_t* leaf = static_cast<uint64_t*>(calloc(kLeafWords, sizeof(uint64_t)));
+        if (!leaf) return nullptr;
+        m_directory[Find(region)] = Entry{region, leaf};
+        m_count++;
+        return leaf;
+    }
+
+    // The region's entry, or the empty entry where it would go.
+    size_t Find(uintptr_t region) const
+    {
+        size_t e = region & m_mask;
+        while (m_directory[e].region != region && m_directory[e].region != kNoRegion) e = (e + 1) & m_mask;
+        return e;
+    }
+
+    // Room for one more leaf, the directory kept at most half full.
+    bool Grow()
+    {
+        if (m_directory != m_none && (m_count + 1) * 2 <= m_mask + 1) return true;
+        size_t entries = m_directory != m_none ? (m_mask + 1) * 2 : 16;
+        Entry* fresh = static_cast<Entry*>(malloc(entries * sizeof(Entry)));
+        if (!fresh) return false;
+        for (size_t e = 0; e < entries; e++) fresh[e] = Entry{kNoRegion, nullptr};
+        Entry* old = m_directory;
+        size_t oldentries = m_mask + 1;
+        m_directory = fresh;
+        m_mask = entries - 1;
+        for (size_t e = 0; e < oldentries; e++)
+            if (old[e].region != kNoRegion) m_directory[Find(old[e].region)] = old[e];
+        if (old != m_none) free(old);
+        return true;
+    }
+
+    // No address lies in this region, so it marks the directory's empty
+    // entries. Until the first leaf, the directory is two such entries.
+    static constexpr uintptr_t kNoRegion = ~(uintptr_t)0;
+    Entry m_none[2] = {{kNoRegion, nullptr}, {kNoRegion, nullptr}};
+    Entry* m_directory = m_none;
+    size_t m_mask = 1;  // directory entries - 1
+    size_t m_count = 0; // leaves
+};
