@@ -201,10 +201,10 @@ D9_COLD void* Reallocate(void* object, size_t oldsize, size_t size)
     return fresh;
 }
 
-// Drops a registered object from the registry and from its family's bytes.
+// Drops a registered object from the registry and from the objects' bytes.
 D9_HOT void Forget(size_t slot)
 {
-    Count(g_registry.Mode(slot), -(int64_t)g_registry.Size(slot));
+    Count(D9_MEM_OBJECT, -(int64_t)g_registry.Size(slot));
     g_registry.Remove(slot);
 }
 
@@ -236,7 +236,7 @@ __attribute__((noinline)) void ReleaseChecked(void* ptr, int mode, bool freeit, 
             } else {
                 size_t slot = g_registry.Find(ptr);
                 if (slot == d9MemRegistry::kNone) return LogUnregistered(file, line, function);
-                blockmode = g_registry.Mode(slot);
+                blockmode = D9_MEM_OBJECT;
                 if (blockmode != mode) LogMismatch(g_registry.Get(slot), mode, file, line, function);
                 Forget(slot);
             }
@@ -268,7 +268,7 @@ D9_HOT void Release(void* ptr, int mode, bool freeit, const char* what, const ch
             }
         } else if (g_registry.Exists()) {
             size_t slot = g_registry.Find(ptr);
-            if (slot != d9MemRegistry::kNone && g_registry.Mode(slot) == mode) {
+            if (slot != d9MemRegistry::kNone) {
                 Forget(slot);
                 g_count.releases[mode]++;
                 if (freeit) Deallocate(ptr, mode, false);
@@ -300,7 +300,7 @@ D9_HOT void Record(void* ptr, size_t size, int mode, uint32_t origin)
     if (mode == D9_MEM_BUFFER)
         MarkBuffer(ptr, size, origin);
     else if (origin != d9MemOrigins::kFull)
-        g_registry.Add(ptr, size, mode, origin);
+        g_registry.Add(ptr, size, origin);
     Count(mode, (int64_t)size);
     if (g_count.total >= g_count.peak) g_count.peak = g_count.total;
     g_count.allocs[mode]++;
@@ -360,7 +360,7 @@ __attribute__((noinline)) void* ReallocChecked(void* ptr, size_t size, const cha
                 g_buffers--;
             } else if (slot != d9MemRegistry::kNone) {
                 old = g_registry.Get(slot);
-                if (old.mode != D9_MEM_BUFFER) LogMismatch(old, D9_MEM_BUFFER, file, line, function);
+                LogMismatch(old, D9_MEM_BUFFER, file, line, function);
                 g_registry.Remove(slot);
             } else {
                 LogUnregistered(file, line, function);
@@ -378,7 +378,7 @@ __attribute__((noinline)) void* ReallocChecked(void* ptr, size_t size, const cha
             if (buffer && old.address)
                 g_buffers++;
             else if (old.address)
-                g_registry.Add(old.address, old.size, old.mode, Origin(old.file, old.line, old.function));
+                g_registry.Add(old.address, old.size, Origin(old.file, old.line, old.function));
         } else {
             size = HeapBlockSize(fresh, size, !foreign);
             if (buffer && fresh != ptr) g_shadow.Clear(ptr);

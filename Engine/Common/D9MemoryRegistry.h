@@ -131,17 +131,16 @@ private:
     uint32_t m_capacity = 0;
 };
 
-// The registry: an open-addressing table keyed by block address, linear
-// probing, with removed slots marked rather than emptied. Heap blocks are
-// at least 2-aligned, so a slot's key carries the family in its low bit; the
-// other word holds the size (below 2^44 bytes, 16 TiB) and the id of the call
-// site. A 16-byte slot holds everything a release needs, so registering or
-// releasing a block touches a single cache line, and the 2^18 slots that
-// 100,000 live blocks need take 4 MB. The table's memory is asked for in
-// huge pages, so that lookups at random seldom miss the TLB. Live and
-// removed slots together never fill more than half the table;
-// when they would, the table is rebuilt, and doubled until the live blocks
-// fill less than 3/8 of it.
+// The registry of objects (D9_New): an open-addressing table keyed by the
+// object's address, linear probing, with removed slots marked rather than
+// emptied. A slot's other word holds the size (below 2^44 bytes, 16 TiB) and
+// the id of the call site, so a 16-byte slot holds everything a release
+// needs. Buffers carry their record themselves; the registry also keeps the
+// call sites for both. The table's memory is asked for in huge pages once it
+// is large, so that lookups at random seldom miss the TLB. Live and removed
+// slots together never fill more than half the table; when they would, the
+// table is rebuilt, and doubled until the live objects fill less than 3/8 of
+// it.
 class d9MemRegistry {
 public:
     static constexpr size_t kNone = ~(size_t)0;
@@ -172,7 +171,7 @@ public:
     // from there to the first free (empty or removed) slot move one slot on,
     // which keeps each within its probe run. Most blocks are released soon
     // after they are allocated, and are then found at the first probe.
-    D9_HOT bool Add(void* address, size_t size, int mode, uint32_t origin)
+    D9_HOT bool Add(void* address, size_t size, uint32_t origin)
     {
         if (origin == d9MemOrigins::kFull) return false;
         if (m_used >= m_limit && !Rebuild(m_mask + 1)) return false;
@@ -186,7 +185,7 @@ public:
             prev = (i - 1) & mask;
             slots[i] = slots[prev];
         }
-        slots[home] = Slot{(uintptr_t)address | (uintptr_t)mode, Pack(size, origin)};
+        slots[home] = Slot{(uintptr_t)address, Pack(size, origin)};
         m_count++;
         return true;
     }
@@ -196,16 +195,15 @@ public:
         const Slot* slots = m_slots;
         size_t mask = m_mask;
         for (size_t i = Home(address, mask);; i = (i + 1) & mask) {
-            if ((slots[i].key & ~kModeBit) == (uintptr_t)address) return i;
+            if (slots[i].key == (uintptr_t)address) return i;
             if (slots[i].key == kEmpty) return kNone;
         }
     }
 
-    // What a release needs: the block's size and family.
+    // What a release needs: the object's size.
     size_t Size(size_t i) const { return SizeOf(m_slots[i].word); }
-    int Mode(size_t i) const { return (int)(m_slots[i].key & kModeBit); }
 
-    D9_MemBlock Get(size_t i) const { return Block((void*)(m_slots[i].key & ~kModeBit), Mode(i), m_slots[i].word); }
+    D9_MemBlock Get(size_t i) const { return Block((void*)m_slots[i].key, D9_MEM_OBJECT, m_slots[i].word); }
 
     // A size and a call site's id in one word, as a slot or a buffer's header
     // keeps them.
@@ -239,12 +237,10 @@ public:
 
 private:
     static constexpr uintptr_t kEmpty = 0;
-    static constexpr uintptr_t kRemoved = 1; // no block lives at address 0
-    static constexpr uintptr_t kModeBit = 1;
-    static_assert(alignof(std::max_align_t) >= 2, "the family bit needs aligned heap blocks");
+    static constexpr uintptr_t kRemoved = 1; // heap blocks are aligned: none lives at 0 or 1
 
     struct Slot {
-        uintptr_t key; // address | family, or kEmpty, or kRemoved
+        uintptr_t key; // the object's address, or kEmpty, or kRemoved
         uint64_t word; // size in the low kSizeBits, call site id above
     };
     static_assert(sizeof(Slot) == 16, "four slots to a cache line");
@@ -272,7 +268,7 @@ private:
         m_used = 0;
         for (size_t i = 0; i < oldslots; i++) {
             if (old[i].key <= kRemoved) continue;
-            size_t j = Home((void*)(old[i].key & ~kModeBit), m_mask);
+            size_t j = Home((void*)old[i].key, m_mask);
             while (fresh[j].key != kEmpty) j = (j + 1) & m_mask;
             fresh[j] = old[i];
             m_used++;

@@ -318,6 +318,61 @@ TEST_F(Memory, BlocksOfTwoGigabytesAndMoreAreCounted)
     EXPECT_EQ(Delta().total, 0);
 }
 
+// A buffer outlives the registry it was made under. Without a registry its
+// release and resizing hand the right memory to the heap (the sanitizers
+// would tell otherwise); under a later registry it is unregistered, and is
+// refused like any foreign pointer.
+TEST_F(Memory, BuffersOutliveTheirRegistry)
+{
+    LogCapture log;
+    void* kept = D9_Malloc(40, D9_HERE);
+    void* grown = D9_Malloc(8, D9_HERE);
+    memset(grown, 'g', 8);
+    D9_MemDone();
+    EXPECT_EQ(D9_MemBlockCount(), 0);
+    grown = D9_Realloc(grown, 5000, D9_HERE);
+    EXPECT_EQ(memcmp(grown, "gggggggg", 8), 0);
+    D9_Free(grown, D9_HERE);
+    void* unrecorded = D9_Malloc(24, D9_HERE);
+
+    D9_MemInit();
+    m_start = D9_MemCounters();
+    D9_Free(kept, "k.cpp", 1, "cK::Old");
+    D9_Free(unrecorded, "u.cpp", 2, "cU::None");
+    void* foreign = malloc(32);
+    D9_Free(foreign, "f.cpp", 3, "cF::Foreign");
+    EXPECT_EQ(log.Text(), "Releasing unregistered (or released) pointer [cK::Old; 1; k.cpp]\n"
+                          "Releasing unregistered (or released) pointer [cU::None; 2; u.cpp]\n"
+                          "Releasing unregistered (or released) pointer [cF::Foreign; 3; f.cpp]\n");
+    EXPECT_EQ(Delta().total, 0);
+    EXPECT_EQ(Delta().free_calls, 0);
+    EXPECT_EQ(D9_MemBlockCount(), 0);
+    free(foreign);
+
+    D9_MemDone();
+    D9_Free(kept, D9_HERE);
+    D9_Free(unrecorded, D9_HERE);
+    D9_MemInit();
+}
+
+// Buffers far apart in the address space, each in a region of its own: the
+// heap maps blocks of this size apart. They are never touched beyond their
+// records.
+TEST_F(Memory, BuffersFarApartAreFound)
+{
+    LogCapture log;
+    const size_t size = (size_t)40 << 20;
+    std::vector<void*> blocks;
+    for (int i = 0; i < 40; i++) blocks.push_back(D9_Malloc(size, D9_HERE));
+    EXPECT_EQ(D9_MemBlockCount(), 40);
+    EXPECT_EQ(Delta().buffers, (int64_t)(40 * size));
+    std::shuffle(blocks.begin(), blocks.end(), std::mt19937(3));
+    for (void* b : blocks) D9_Free(b, D9_HERE);
+    EXPECT_EQ(D9_MemBlockCount(), 0);
+    EXPECT_EQ(Delta().total, 0);
+    EXPECT_EQ(log.Text(), "") << "every release found its block";
+}
+
 TEST_F(Memory, EmptyReportIsThreeLines)
 {
     LogCapture log;
