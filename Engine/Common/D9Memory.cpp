@@ -77,8 +77,7 @@ constexpr size_t kMaxBlock = (size_t)d9MemRegistry::kSizeMask;
 // in the registry.
 struct d9MemHeader {
     uint64_t word;       // size and call site, packed as the registry packs them
-    uint32_t generation; // the registry's that recorded the buffer, 0 for none
-    uint32_t unused;
+    uint64_t generation; // the registry's that recorded the buffer, 0 for none
 };
 static_assert(sizeof(d9MemHeader) % alignof(std::max_align_t) == 0, "buffers keep the heap's alignment");
 
@@ -88,9 +87,9 @@ int g_buffers = 0; // registered live buffers
 // Each registry records its buffers under a number of its own, so that a
 // buffer of an earlier one, or of none (0), is unregistered. Without a
 // registry no buffer has the live number.
-constexpr uint32_t kNoGeneration = ~(uint32_t)0;
-uint32_t g_generations = 0;
-uint32_t g_generation = kNoGeneration;
+constexpr uint64_t kNoGeneration = ~(uint64_t)0;
+uint64_t g_generations = 0;
+uint64_t g_generation = kNoGeneration;
 
 d9MemHeader* HeaderOf(void* buffer)
 {
@@ -123,9 +122,10 @@ D9_COLD void LogUnregistered(const char* file, int line, const char* function)
     D9_Log(D9_LOG_SYS, "Releasing unregistered (or released) pointer [%s; %i; %s]\n", function, line, file);
 }
 
-D9_COLD void LogNull(const char* what, const char* file, int line, const char* function)
+D9_COLD void LogNull(int mode, const char* file, int line, const char* function)
 {
-    D9_Log(D9_LOG_SYS, "%s NULL pointer [%s; %d; %s]\n", what, function, line, file);
+    D9_Log(D9_LOG_SYS, "%s NULL pointer [%s; %d; %s]\n", mode == D9_MEM_OBJECT ? "Delete" : "Free", function, line,
+           file);
 }
 
 [[noreturn]] D9_COLD void OutOfMemory()
@@ -185,7 +185,7 @@ D9_HOT void MarkBuffer(void* buffer, size_t size, uint32_t origin)
         OutOfMemory();
     }
     bool registered = origin != d9MemOrigins::kFull;
-    *HeaderOf(buffer) = d9MemHeader{d9MemRegistry::Pack(size, origin), registered ? g_generation : 0, 0};
+    *HeaderOf(buffer) = d9MemHeader{d9MemRegistry::Pack(size, origin), registered ? g_generation : 0};
     g_buffers += registered;
 }
 
@@ -218,10 +218,10 @@ D9_HOT void ForgetBuffer(void* buffer)
 
 // Releases a block of the given family: logs a null pointer, refuses an
 // unregistered one, and returns the memory to the heap when it is to be freed.
-__attribute__((noinline)) void ReleaseChecked(void* ptr, int mode, bool freeit, const char* what, const char* file,
-                                              int line, const char* function)
+__attribute__((noinline)) void ReleaseChecked(void* ptr, int mode, bool freeit, const char* file, int line,
+                                              const char* function)
 {
-    if (!ptr) return LogNull(what, file, line, function);
+    if (!ptr) return LogNull(mode, file, line, function);
     int blockmode = mode;
     bool buffer;
     {
@@ -251,12 +251,11 @@ __attribute__((noinline)) void ReleaseChecked(void* ptr, int mode, bool freeit, 
 // registered block of the expected family, need neither the lock nor a log
 // and are handled inline; anything else takes the checked path. A buffer's
 // record is in its header, an object's in the registry.
-D9_HOT void Release(void* ptr, int mode, bool freeit, const char* what, const char* file, int line,
-                    const char* function)
+D9_HOT void Release(void* ptr, int mode, bool freeit, const char* file, int line, const char* function)
 {
     if (ptr && IsProcessSingleThreaded()) {
         if (mode == D9_MEM_BUFFER) {
-            d9MemShadow::Mark mark = g_shadow.At(ptr);
+            d9MemShadow::Mark mark = g_shadow.Peek(ptr);
             if (mark.IsSet() && Registered(HeaderOf(ptr))) {
                 ForgetBuffer(ptr);
                 g_count.releases[mode]++;
@@ -276,7 +275,7 @@ D9_HOT void Release(void* ptr, int mode, bool freeit, const char* what, const ch
             }
         }
     }
-    ReleaseChecked(ptr, mode, freeit, what, file, line, function);
+    ReleaseChecked(ptr, mode, freeit, file, line, function);
 }
 
 // The id of a call site, kFull without a registry.
@@ -306,8 +305,8 @@ D9_HOT void Record(void* ptr, size_t size, int mode, uint32_t origin)
     g_count.allocs[mode]++;
 }
 
-// The allocation once the process has more than one thread: the call site
-// is looked up under the lock too.
+// The allocation once the process has more than one thread, and of a block
+// that goes unrecorded: the call site is looked up under the lock too.
 __attribute__((noinline)) void* AllocateLocked(size_t size, int mode, const char* file, int line, const char* function)
 {
     void* ptr = Obtain(size, mode);
@@ -325,6 +324,7 @@ D9_HOT void* Allocate(size_t size, int mode, const char* file, int line, const c
 {
     if (!IsProcessSingleThreaded()) return AllocateLocked(size, mode, file, line, function);
     uint32_t origin = Origin(file, line, function);
+    if (origin == d9MemOrigins::kFull) return AllocateLocked(size, mode, file, line, function);
     void* ptr = Obtain(size, mode);
     if (!ptr) OutOfMemory();
     size = HeapBlockSize(ptr, size, mode == D9_MEM_BUFFER);
@@ -473,17 +473,17 @@ void* D9_Realloc(void* ptr, size_t size, const char* file, int line, const char*
 
 void D9_Free(void* ptr, const char* file, int line, const char* function)
 {
-    Release(ptr, D9_MEM_BUFFER, true, "Free", file, line, function);
+    Release(ptr, D9_MEM_BUFFER, true, file, line, function);
 }
 
 void D9_Delete(void* ptr, const char* file, int line, const char* function)
 {
-    Release(ptr, D9_MEM_OBJECT, false, "Delete", file, line, function);
+    Release(ptr, D9_MEM_OBJECT, false, file, line, function);
 }
 
 void D9_DeleteFree(void* ptr, const char* file, int line, const char* function)
 {
-    Release(ptr, D9_MEM_OBJECT, true, "Delete", file, line, function);
+    Release(ptr, D9_MEM_OBJECT, true, file, line, function);
 }
 
 void D9_MemReport(int detailed)

@@ -9,6 +9,11 @@
 // never handed to the heap twice and the counters are not lowered for bytes
 // the tracker cannot know. Finding a block costs O(1) whatever the number of
 // live blocks.
+//
+// A buffer (D9_Malloc, D9_Realloc) begins 16 bytes into the heap's block,
+// after the tracker's record of it: it is resized and released through the
+// tracker only, never by the heap's own realloc and free. Objects are the
+// heap's blocks as they are, as the ordinary delete frees them.
 #pragma once
 
 #include <cstddef>

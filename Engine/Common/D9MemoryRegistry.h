@@ -209,11 +209,12 @@ public:
     // keeps them.
     static uint64_t Pack(size_t size, uint32_t origin) { return (uint64_t)size | (uint64_t)origin << kSizeBits; }
     static size_t SizeOf(uint64_t word) { return (size_t)(word & kSizeMask); }
+    static uint32_t OriginOf(uint64_t word) { return (uint32_t)(word >> kSizeBits); }
 
     // A block's description from its packed size and call site.
     D9_MemBlock Block(void* address, int mode, uint64_t word) const
     {
-        uint32_t origin = (uint32_t)(word >> kSizeBits);
+        uint32_t origin = OriginOf(word);
         return D9_MemBlock{address,
                            SizeOf(word),
                            mode,

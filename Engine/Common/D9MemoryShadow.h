@@ -18,32 +18,49 @@
 
 class d9MemShadow {
 public:
-    // Where an address's mark is kept; no word where no leaf holds it.
+    // Where an address's mark is kept.
     struct Mark {
         uint64_t* word;
-        uint64_t bit;
-        bool IsSet() const { return word && (*word & bit); }
-        void Clear() const { *word &= ~bit; }
+        unsigned bit;
+        bool IsSet() const { return *word >> bit & 1; }
+        void Clear() const { *word &= ~((uint64_t)1 << bit); }
     };
 
-    D9_HOT Mark At(const void* address) { return MarkIn(Leaf((uintptr_t)address, false), (uintptr_t)address); }
+    // The address's mark when its region takes the first entry it may take
+    // in the directory, as a heap's regions do; otherwise a mark that is
+    // never set, and Has tells.
+    D9_HOT Mark Peek(const void* address)
+    {
+        uintptr_t a = (uintptr_t)address, region = a >> kRegionBits;
+        const Entry& entry = m_directory[region & m_mask];
+        return entry.region == region ? MarkIn(entry.leaf, a) : Mark{&m_clear, 0};
+    }
 
-    D9_HOT bool Has(const void* address) { return At(address).IsSet(); }
+    D9_HOT bool Has(const void* address)
+    {
+        Mark mark = Peek(address);
+        if (mark.IsSet()) return true;
+        uint64_t* leaf = Lookup((uintptr_t)address >> kRegionBits, false);
+        return leaf && MarkIn(leaf, (uintptr_t)address).IsSet();
+    }
 
     // False when there is no memory for a new leaf; the address is then not
     // marked.
     D9_HOT bool Set(const void* address)
     {
-        Mark mark = MarkIn(Leaf((uintptr_t)address, true), (uintptr_t)address);
-        if (!mark.word) return false;
-        *mark.word |= mark.bit;
+        uintptr_t a = (uintptr_t)address, region = a >> kRegionBits;
+        const Entry& entry = m_directory[region & m_mask];
+        uint64_t* leaf = entry.region == region ? entry.leaf : Lookup(region, true);
+        if (!leaf) return false;
+        Mark mark = MarkIn(leaf, a);
+        *mark.word |= (uint64_t)1 << mark.bit;
         return true;
     }
 
-    D9_HOT void Clear(const void* address)
+    void Clear(const void* address)
     {
-        Mark mark = At(address);
-        if (mark.word) mark.Clear();
+        uint64_t* leaf = Lookup((uintptr_t)address >> kRegionBits, false);
+        if (leaf) MarkIn(leaf, (uintptr_t)address).Clear();
     }
 
     // Calls fn with every marked address.
@@ -73,20 +90,11 @@ private:
 
     static Mark MarkIn(uint64_t* leaf, uintptr_t a)
     {
-        return Mark{leaf ? leaf + (a >> (kGranuleBits + 6) & (kLeafWords - 1)) : nullptr,
-                    (uint64_t)1 << (a >> kGranuleBits & 63)};
+        return Mark{leaf + (a >> (kGranuleBits + 6) & (kLeafWords - 1)), (unsigned)(a >> kGranuleBits & 63)};
     }
 
-    // The region's leaf. A heap's regions are consecutive, so they take
-    // consecutive entries of the directory and are found at the first.
-    D9_HOT uint64_t* Leaf(uintptr_t address, bool make)
-    {
-        uintptr_t region = address >> kRegionBits;
-        const Entry& entry = m_directory[region & m_mask];
-        return entry.region == region ? entry.leaf : Lookup(region, make);
-    }
-
-    // The region's leaf from further on in the directory, made when asked.
+    // The region's leaf from the directory, made when asked; null when there
+    // is none.
     D9_COLD uint64_t* Lookup(uintptr_t region, bool make)
     {
         size_t e = Find(region);
@@ -129,6 +137,7 @@ private:
     // entries. Until the first leaf, the directory is two such entries.
     static constexpr uintptr_t kNoRegion = ~(uintptr_t)0;
     Entry m_none[2] = {{kNoRegion, nullptr}, {kNoRegion, nullptr}};
+    uint64_t m_clear = 0; // where Peek points for a region it does not find
     Entry* m_directory = m_none;
     size_t m_mask = 1;  // directory entries - 1
     size_t m_count = 0; // leaves
