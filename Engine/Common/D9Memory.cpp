@@ -233,6 +233,7 @@ __attribute__((noinline)) void ReleaseChecked(void* ptr, int mode, bool freeit, 
                 blockmode = D9_MEM_BUFFER;
                 if (blockmode != mode) LogMismatch(DescribeBuffer(ptr), mode, file, line, function);
                 ForgetBuffer(ptr);
+                if (!freeit) HeaderOf(ptr)->generation = 0; // untracked, yet still the tracker's buffer
             } else {
                 size_t slot = g_registry.Find(ptr);
                 if (slot == d9MemRegistry::kNone) return LogUnregistered(file, line, function);

@@ -57,8 +57,10 @@ public:
         return true;
     }
 
-    void Clear(const void* address)
+    D9_HOT void Clear(const void* address)
     {
+        Mark mark = Peek(address);
+        if (mark.IsSet()) return mark.Clear();
         uint64_t* leaf = Lookup((uintptr_t)address >> kRegionBits, false);
         if (leaf) MarkIn(leaf, (uintptr_t)address).Clear();
     }
