@@ -355,6 +355,24 @@ TEST_F(Memory, BuffersOutliveTheirRegistry)
     D9_MemInit();
 }
 
+// Untracking a buffer as an object complains and leaves it unregistered: a
+// later release is refused rather than counted twice.
+TEST_F(Memory, UntrackedBufferStaysUnregistered)
+{
+    LogCapture log;
+    void* p = D9_Malloc(8, "m.cpp", 1, "cM::Make");
+    D9_Delete(p, "d.cpp", 2, "cD::Drop");
+    D9_Free(p, "f.cpp", 3, "cF::Again");
+    EXPECT_EQ(log.Text(), "Releasing pointer that don't match:   THIS: [cD::Drop; 2; d.cpp] size=8, mode=1   "
+                          "TRACK:[cM::Make; 1; m.cpp] size=8, mode=0\n"
+                          "Releasing unregistered (or released) pointer [cF::Again; 3; f.cpp]\n");
+    EXPECT_EQ(Delta().total, 0);
+    EXPECT_EQ(D9_MemBlockCount(), 0);
+    D9_MemDone();
+    D9_Free(p, D9_HERE);
+    D9_MemInit();
+}
+
 // Buffers far apart in the address space, each in a region of its own: the
 // heap maps blocks of this size apart. They are never touched beyond their
 // records.
