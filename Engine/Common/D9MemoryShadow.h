@@ -5,9 +5,9 @@
 // address is one of its buffers; the bits of a whole heap take 1/128 of its
 // size (128 KB for 16 MB) and stay in cache where a table of records keyed by
 // address would not. The leaves are found through a small directory. Its
-// memory comes from the plain allocator, and it
-// lives as long as the process: a buffer can outlive the tracker's registry
-// and must still be told from foreign memory when it is released.
+// memory comes from the plain allocator, and it lives as long as the
+// process: a buffer can outlive the tracker's registry and must still be told
+// from foreign memory when it is released.
 #pragma once
 
 #include <cstddef>
