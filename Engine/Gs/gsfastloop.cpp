@@ -30,11 +30,17 @@ int gs_runfast(gsVM& vm, const gsFast* fast, int32_t locals)
         &&step_PLAIN};
     static_assert(sizeof(kStep) / sizeof(*kStep) == GSF_PLAIN + 1, "one step for every entry op");
     // A jump to a loop's condition runs the condition next without a dispatch.
+    // The empty asm statements cost nothing and keep GCC's code motion from
+    // spreading work over every dispatch: without the first, the next entry's
+    // address is added in after the table is read, which keeps the read from
+    // joining the jump (jmp *(table, op, 8)); without the second, each step
+    // would work out m_lim + 1 and m_lim + 2 for the next one's checks.
 #define GS_JUMP(to, cond)                           \
     do {                                            \
         loop.m_ip = (to);                           \
         if ((cond) == GSF_LKCMPJ) goto step_LKCMPJ; \
         if ((cond) == GSF_LLCMPJ) goto step_LLCMPJ; \
+        asm("" : "+r"(loop.m_ip));                  \
         goto* kStep[loop.m_ip->op];                 \
     } while (0)
     // A step runs when its row lets it, else its fallback does; a call the
@@ -43,6 +49,7 @@ int gs_runfast(gsVM& vm, const gsFast* fast, int32_t locals)
     step_##name:                                                                                       \
     {                                                                                                  \
         const gsStep::name f{*loop.m_ip};                                                              \
+        asm("" : "+r"(loop.m_lim));                                                                    \
         if (!loop.Ready<kBudgeted>(f)) goto step_##fallback;                                           \
         if (!loop.Step(f)) {                                                                           \
             if constexpr (gsStep::name::kInfo.Part(gsPartKind::Call) >= 0) return loop.CallThrough(f); \

@@ -45,7 +45,7 @@ class gsFastLoop {
     {
         constexpr int room = V::kInfo.Room(), takes = V::kInfo.Takes();
         return (!kBudgeted || V::kInfo.budget == gsBudget::RUNS) && (room == 0 || m_sp + room <= m_ss) &&
-               (takes == 0 || m_sp - m_lim >= takes);
+               (takes == 0 || m_sp > m_lim + (takes - 1));
     }
     // The entry after a step that ran, or the one a step that may jump
     // chose (m_next).
