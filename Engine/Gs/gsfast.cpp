@@ -33,12 +33,16 @@ constexpr bool Placed(const gsStepInfo& s, int p)
     }
 }
 
+// Plain rows come first and match one instruction, fused ones more; each
+// part stands where it may; the operands fit an entry; a fallback begins its
+// step; and a jump that is followed on to where it leads (COND) belongs to a
+// step that a budget leaves to the plain code, which counts every jump.
 constexpr bool RowsHold()
 {
     for (int id = 0; id < kSteps; id++) {
         const gsStepInfo& s = kGsSteps[id];
-        if (s.fused != (id >= kGsPlainSteps) || s.Length() < (s.fused ? 2 : 1) || (!s.fused && s.Length() != 1))
-            return false;
+        if (s.fused != (id >= kGsPlainSteps) || (s.fused ? s.Length() < 2 : s.Length() != 1)) return false;
+        if (s.Part(gsPartKind::Cond) >= 0 && s.budget != gsBudget::FALLS) return false;
         int numbers = 0, codes = 0;
         for (int p = 0; p < s.Parts(); p++) {
             numbers += s.parts[p].Number();
@@ -63,8 +67,8 @@ constexpr bool OpcodesHold()
 }
 static_assert(OpcodesHold(), "gsops.def names a step that does not take the opcode");
 
-// Two fused steps of one length never match the same instructions, so the
-// longest match is always the only one.
+// Two fused steps of one length never match the same instructions, so of
+// the rows that match at one place the longest is a single one.
 constexpr bool Unambiguous()
 {
     // The opcodes each instruction of step s matches, in order.

@@ -18,7 +18,7 @@
 struct gsFn;
 class gsVM;
 
-// The steps, in the order of their rows: plain steps first.
+// The steps (GSS_*), in the order of their rows: plain steps first.
 enum gsStepId : uint8_t {
 #define GS_PLAIN(name, budget, parts) GSS_##name,
 #define GS_FUSED(name, budget, fallback, parts) GSS_##name,
@@ -310,6 +310,8 @@ constexpr int gs_stepof(int op)
     return op >= gsOp::COUNT && op < GSF_PLAIN ? op - gsOp::COUNT + kGsPlainSteps : GSS_PLAIN;
 }
 
+// Where the entry of a step keeps the operand its row calls name; a name
+// the row does not have does not compile.
 consteval int gs_slotof(int step, const char* name)
 {
     return kGsSteps[step].Slot(kGsSteps[step].Find(name));

@@ -7,15 +7,14 @@
 // stack values could otherwise alias the machine's own fields and force
 // reloads), and is written back on the way out. Calls of script functions
 // and returns to a script caller stay in the loop: m_fn names the function
-// running on the way out.
+// running on the way out. Other calls go through gsVM::Call, after which the
+// loop leaves (see gs_runfast).
 //
 // The function's locals lie below the temporaries, so a step runs only while
 // the stack holds all of them, and takes operands only from above them: a
 // local index in an entry then needs no check (gs_fastcode checked it), and
 // an operand below that line leaves the instruction to the plain dispatch.
 #pragma once
-
-#include <type_traits>
 
 #include "Engine/Gs/gsenv.h"
 #include "Engine/Gs/gsfast.h"
@@ -132,7 +131,7 @@ class gsFastLoop {
     // as only a native could add one, and the loop leaves after a native.
     gsFn* const* const m_fns;
     const uint32_t m_fncount;
-    // Constant for a run: Run makes the loop once for each value, and the
+    // Constant for a run: gs_runfast is made once for each value, and the
     // tests of it fold away.
     const bool m_budgeted;
 };
