@@ -2,6 +2,7 @@
 // files, and the uninstall page that the command line opens.
 #include "e2e_fixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -154,4 +155,46 @@ TEST_F(SetupE2e, ReadmeShortcutOpensTheDocument)
     EXPECT_EQ(entry.find("Exec="), std::string::npos) << entry;
     const std::string play = FileText(GroupFolder(m_game) + "/" + kShortcut + ".desktop");
     EXPECT_NE(play.find("\nType=Application\nExec="), std::string::npos) << "the game is a program\n" << play;
+}
+
+// An info file whose names lead out of their folders: the install makes
+// nothing outside the menu folder, and the uninstall deletes nothing outside
+// the desktop, the menu folder or the game folder; the log says why.
+TEST_F(SetupE2e, InfoFileNamesThatLeaveTheirFoldersAreRefused)
+{
+    m_game.Remove("vorbo.pak");
+    fs::create_directories(m_game.Path("data"));
+    m_game.Write("data/vorbo.inf", "game_title = ..\\..\\..\\..\\elsewhere\\grp\r\n"
+                                   "game_shortcut = ..\\escaped\r\n"
+                                   "game_readme = ..\\victim.txt\r\n");
+    m_game.Write("setup.ini", "[ADVANCED]\r\nlog=1\r\n");
+    // Files where those names lead.
+    const fs::path victim = fs::path(m_game.Folder()).parent_path() / "victim.txt";
+    const fs::path escaped = fs::path(m_game.Desktop()).parent_path() / "escaped.lnk";
+    const fs::path elsewhere = (fs::path(m_game.Programs()) / "Tumblekit/../../../../elsewhere").lexically_normal();
+    fs::create_directories(elsewhere / "grp");
+    for (const fs::path& file : {victim, escaped, elsewhere / "grp/Setup.lnk"}) std::ofstream(file) << "not the game's";
+
+    E2eSetup& setup = Start(0);
+    setup.Click(kColumn, Row(2)); // install
+    setup.Click(kChoice, Row(0)); // the group alone
+    setup.Click(kColumn, kAdvancedRow);
+    EXPECT_TRUE(E2eWaitFor([&] {
+        return m_game.Read("setup.log")
+                   .find("AppAddLink: refused 'Tumblekit\\..\\..\\..\\..\\elsewhere\\grp', not a "
+                         "name inside its folder\n") != std::string::npos;
+    })) << m_game.Read("setup.log");
+    std::vector<std::string> made;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(elsewhere))
+        made.push_back(entry.path().lexically_relative(elsewhere).string());
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made, (std::vector<std::string>{"grp", "grp/Setup.lnk"}));
+
+    E2eSetup& uninstall = Start(0, "uninstall"); // the shortcut and the group chosen
+    uninstall.Click(kChoice, Row(2));            // and the game files
+    uninstall.Click(kColumn, kAdvancedRow);
+    EXPECT_EQ(uninstall.WaitExit(), 0) << uninstall.Errors();
+    EXPECT_FALSE(m_game.Exists("vorbo.ini")) << "the game's own files go";
+    for (const fs::path& file : {victim, escaped, elsewhere / "grp/Setup.lnk"}) EXPECT_TRUE(fs::exists(file)) << file;
+    fs::remove_all(elsewhere);
 }
