@@ -182,7 +182,7 @@ TEST_F(SetupE2e, InfoFileNamesThatLeaveTheirFoldersAreRefused)
     EXPECT_TRUE(E2eWaitFor([&] {
         return m_game.Read("setup.log")
                    .find("AppAddLink: refused 'Tumblekit\\..\\..\\..\\..\\elsewhere\\grp', not a "
-                         "name inside its folder\n") != std::string::npos;
+                         "name inside its folder") != std::string::npos;
     })) << m_game.Read("setup.log");
     std::vector<std::string> made;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(elsewhere))
