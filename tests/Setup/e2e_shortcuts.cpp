@@ -196,5 +196,7 @@ TEST_F(SetupE2e, InfoFileNamesThatLeaveTheirFoldersAreRefused)
     EXPECT_EQ(uninstall.WaitExit(), 0) << uninstall.Errors();
     EXPECT_FALSE(m_game.Exists("vorbo.ini")) << "the game's own files go";
     for (const fs::path& file : {victim, escaped, elsewhere / "grp/Setup.lnk"}) EXPECT_TRUE(fs::exists(file)) << file;
+    // Under Wine they are in the prefix the tests share.
     fs::remove_all(elsewhere);
+    fs::remove(escaped);
 }
