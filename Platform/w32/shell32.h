@@ -116,10 +116,11 @@ protected:
 // is a Windows shell link (.lnk format: target path, working folder,
 // arguments and description). Its entry starts a program as CreateProcessA
 // does (a Windows program through "wine", a missing "X.exe" as the native "X"
-// beside it), when the target is one: a program named "X.exe", or a native
-// program or missing file whose name has no extension. Any other target is a
-// document, and the entry, like that of a web address, is a link (Type=Link)
-// to it, which the desktop opens with the program for its type. A file or a
+// beside it), when the target is one by name and by content: named "X.exe",
+// or without an extension as Linux programs are, and a program or missing (a
+// Windows program only as "X.exe"). Any other target is a document, and the
+// entry, like that of a web address, is a link (Type=Link) to it, which the
+// desktop opens with the program for its type. A file or a
 // symbolic link already at either name is replaced, never written through.
 // The save fails (E_FAIL) when a path it is given, read with both
 // separators, passes an existing file or folder whose name holds a
