@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <shlobj.h>
+#include <intshcut.h>
 #include <conio.h>
 #include <share.h>
 #include <cstdio>

@@ -350,6 +350,22 @@ std::vector<std::string> E2eGame::Opened() const
     return lines;
 }
 
+#ifdef SETUP_WINE_EXE
+void E2eGame::ShellOpen(const std::string& path) const
+{
+    RunAndWait({"wine", "start", "/unix", path}, [&] {
+        WineEnvironment();
+        unsetenv("DISPLAY");
+        setenv("HOME", m_home.c_str(), 1);
+        const char* search = getenv("PATH");
+        setenv("PATH", (m_root + "/bin:" + (search ? search : "/usr/bin:/bin")).c_str(), 1);
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+    });
+}
+#endif
+
 // ---------------------------------------------------------------------------
 // The setup program
 

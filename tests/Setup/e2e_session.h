@@ -63,6 +63,11 @@ public:
     bool WaitIni(const char* section, const char* key, const std::string& value) const;
     // What was handed to the desktop's opener, one line per call.
     std::vector<std::string> Opened() const;
+#ifdef SETUP_WINE_EXE
+    // Opens a file as the Windows shell does on a double click ("wine
+    // start"), by the association of its type, and waits for the start.
+    void ShellOpen(const std::string& path) const;
+#endif
 
 private:
     std::string m_root;
