@@ -17,15 +17,18 @@
 
 namespace {
 
-// A binary semaphore: a wait gives up after 2000 ms and the operation then
-// goes on unguarded, as a stuck owner must not hang the program.
+// How long a tracked call waits for another thread's before it goes on
+// unguarded: a stuck owner must not hang the program.
+constexpr DWORD kLockWaitMs = 2000;
+
+// A binary semaphore whose wait gives up after kLockWaitMs.
 class d9MemSemaphore {
 public:
     D9_COLD bool Wait()
     {
         if (TryTake()) return true;
         DWORD start = GetTickCount();
-        while (GetTickCount() - start < 2000) {
+        while (GetTickCount() - start < kLockWaitMs) {
             if (TryTake()) return true;
             std::this_thread::yield();
         }
@@ -171,13 +174,16 @@ inline size_t HeapSize(void* ptr, bool buffer, size_t known)
                   : d9MemSystem::BlockSize(ptr, known);
 }
 
+// The release's side shows the size the heap keeps for the block now, the
+// record's side the size it was given.
 D9_COLD void LogMismatch(const D9_MemBlock& record, int wantmode, const char* file, int line, const char* function)
 {
+    size_t size = HeapSize(record.address, record.mode == D9_MEM_BUFFER, record.size);
     D9_Log(
         D9_LOG_SYS,
         "Releasing pointer that don't match:   THIS: [%s; %d; %s] size=%llu, mode=%d   TRACK:[%s; %d; %s] size=%llu, "
         "mode=%d\n",
-        function, line, file, (unsigned long long)record.size, wantmode, record.function, record.line, record.file,
+        function, line, file, (unsigned long long)size, wantmode, record.function, record.line, record.file,
         (unsigned long long)record.size, record.mode);
 }
 
@@ -471,6 +477,10 @@ void Preview(const D9_MemBlock& block, char out[16])
 
 const char kDash[] = "----------------------------------------------------------------------\n";
 
+// The report's ID column: blocks carry no id, and the column always shows
+// ffffffff.
+constexpr unsigned kNoId = 0xFFFFFFFFu;
+
 } // namespace
 
 void D9_MemInit()
@@ -580,7 +590,7 @@ void D9_MemReport(int detailed)
             char preview[16];
             Preview(b, preview);
             D9_Log(D9_LOG_DBG, "%4d  %c  %08llx %8x %12llu %20s %8d %40s %16s ", i + 1,
-                   b.mode == D9_MEM_OBJECT ? '*' : ' ', (unsigned long long)(uintptr_t)b.address, -1,
+                   b.mode == D9_MEM_OBJECT ? '*' : ' ', (unsigned long long)(uintptr_t)b.address, kNoId,
                    (unsigned long long)b.size, b.function, b.line, b.file, preview);
             D9_Log(D9_LOG_DBG, "\n");
         }

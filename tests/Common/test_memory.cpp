@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#ifdef _WIN32
+#include <malloc.h>
+#endif
 #include <random>
 #include <stdexcept>
 #include <thread>
@@ -367,6 +370,24 @@ TEST_F(Memory, ManyCallSitesAreTold)
         ASSERT_NE(log.Text().find(track), std::string::npos) << log.Text();
     }
     EXPECT_EQ(Delta().total, 0);
+}
+
+// The release's side of a mismatch shows the size the heap keeps for the
+// block when it is released, the record's side the size it was given; they
+// differ for a block the heap shrank in place behind the tracker's back.
+TEST_F(Memory, MismatchShowsTheSizeTheReleaseSees)
+{
+#ifdef _WIN32
+    LogCapture log;
+    void* obj = D9_New(64, "n.cpp", 3, "cN::Make");
+    ASSERT_EQ(_expand(obj, 16), obj) << "the heap shrinks a block where it is";
+    D9_Free(obj, "f.cpp", 9, "cF::Drop");
+    EXPECT_EQ(log.Text(), "Releasing pointer that don't match:   THIS: [cF::Drop; 9; f.cpp] size=16, mode=0   "
+                          "TRACK:[cN::Make; 3; n.cpp] size=64, mode=1\n");
+    EXPECT_EQ(Delta().total, 0) << "the counters drop what they counted";
+#else
+    GTEST_SKIP() << "this heap has no block-size query: a release knows its block's size from the record alone";
+#endif
 }
 
 TEST_F(Memory, ThrowingConstructorGivesItsMemoryBack)
