@@ -301,8 +301,9 @@ void Deallocate(void* ptr, const d9MemFound& found, int mode)
 
 // Releases a block as the given family: logs a null pointer, refuses a block
 // the live registry does not know, and returns the memory to the heap when it
-// is to be freed. The call site comes first, where the entry points have it,
-// so that the inline path need not move it out of the way.
+// is to be freed. The call site comes first, in the registers the entry
+// points receive it in, which keeps the inline releases free of saved
+// registers.
 __attribute__((noinline)) void ReleaseChecked(void* ptr, const char* file, int line, const char* function, int mode,
                                               bool freeit)
 {
