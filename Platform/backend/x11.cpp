@@ -173,6 +173,10 @@ public:
         XFlush(m_display);
     }
 
+    // Present already sends the pixels; the round trip makes sure the
+    // server has drawn them before the program goes on.
+    void Flush() override { XSync(m_display, False); }
+
     void SetCursor(HCURSOR cursor, const CursorLook* look) override
     {
         m_cursor = look ? NativeCursor(cursor, *look) : 0;

@@ -192,6 +192,9 @@ int gsDlgRepaint(gsVM* vm)
         dlg->Invalidate(nullptr, FALSE);
         D9_ASSERT_AS(dlg->m_hwnd, "hwnd", "gsDlgRepaint");
         UpdateWindow(dlg->m_hwnd);
+        // Windows holds back drawing until the thread waits; a script that
+        // goes on busy (a message shown for a while) must have it shown now.
+        GdiFlush();
     });
 }
 
