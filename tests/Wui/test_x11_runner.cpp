@@ -54,8 +54,7 @@ protected:
         EXPECT_EQ(system(command.c_str()), 0) << args;
     }
     // A click on a client point of the dialog at (100, 80). The pointer
-    // comes in two motions, as from a hand on a mouse: the first one onto an
-    // item only ends the hover of the item left.
+    // comes in two motions, as from a hand on a mouse.
     void Click(int x, int y)
     {
         Xdotool("mousemove --sync " + std::to_string(101 + x) + " " + std::to_string(80 + y) + " mousemove --sync " +
