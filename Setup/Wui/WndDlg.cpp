@@ -15,6 +15,25 @@ bool IsItem(int capture)
     return capture >= 0 && capture < DLG_MAXITEMS;
 }
 
+// Mouse and key input still queued when a command has run came while the
+// program was busy with it, and was given to what the window showed then (a
+// message shown for a while, the page before), never to the page the
+// command leaves: it is dropped, not replayed there. A quit taken on the way
+// is put back.
+void DropQueuedInput()
+{
+    const UINT ranges[][2] = {{WM_MOUSEFIRST, WM_MOUSELAST}, {WM_KEYFIRST, WM_KEYLAST}};
+    for (const auto& range : ranges) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, range[0], range[1], PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                PostQuitMessage((int)msg.wParam);
+                return;
+            }
+        }
+    }
+}
+
 // Right and bottom are exclusive.
 bool Contains(const RECT& r, int x, int y)
 {
@@ -262,6 +281,7 @@ bool cWndDlg::RunCmd()
     m_cmd = nullptr;
     m_alive = &run.m_flag;
     WUIScriptDo(run.m_cmd);
+    DropQueuedInput();
     return run.m_flag.m_alive;
 }
 

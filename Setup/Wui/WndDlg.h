@@ -80,9 +80,9 @@ public:
 
 private:
     // Runs the pending command, which the dialog gives up first: the script
-    // may clear the page, set another command or destroy the dialog. Returns
-    // false when the dialog was deleted meanwhile; then nothing of it may be
-    // touched.
+    // may clear the page, set another command or destroy the dialog. Mouse
+    // and key input queued meanwhile is then dropped. Returns false when the
+    // dialog was deleted meanwhile; then nothing of it may be touched.
     bool RunCmd();
     // Follows the pointer at (x, y) outside a drag: the captured item lets
     // go when the pointer has left it, and the item now under the pointer

@@ -387,6 +387,40 @@ TEST_F(DialogTest, CheckButtonCommandThatClearsThePage)
     MouseButton(dlg, Centre(skin::kToggle).x, Centre(skin::kToggle).y, false);
 }
 
+// The input messages, and one posted by the program, that reach a dialog
+// whose procedure is WatchInput.
+std::vector<UINT> g_seen;
+LRESULT CALLBACK WatchInput(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == WM_LBUTTONDOWN || message == WM_KEYDOWN || message == WM_CHAR || message == WM_USER)
+        g_seen.push_back(message);
+    return cWnd::GlobalWndProc(hwnd, message, wparam, lparam);
+}
+
+// A click and a key given while a command runs (a message shown for a
+// while) are dropped when it ends, not replayed on the page it leaves; what
+// the program posted meanwhile stays.
+TEST_F(DialogTest, InputGivenWhileACommandRunsIsDropped)
+{
+    cWndDlg* dlg = Open("Act(); Record(\"play\");");
+    s_action = [&] {
+        plat_InjectMouseMove(100 + kOptionsAt.x, 80 + kOptionsAt.y);
+        plat_InjectMouseButton(100 + kOptionsAt.x, 80 + kOptionsAt.y, true);
+        plat_InjectMouseButton(100 + kOptionsAt.x, 80 + kOptionsAt.y, false);
+        plat_InjectKey('A', 'a');
+        dlg->Post(WM_USER, 0, 0);
+    };
+    Press(dlg, skin::kPlay, true);
+    SetWindowLongPtrA(dlg->m_hwnd, GWLP_WNDPROC, (LONG_PTR)WatchInput);
+    g_seen.clear();
+    Press(dlg, skin::kPlay, false);
+    EXPECT_EQ(s_commands, (std::vector<std::string>{"play"}));
+    EXPECT_EQ(g_seen, (std::vector<UINT>{WM_USER}));
+    s_action = nullptr;
+    Click(dlg, kOptionsAt.x, kOptionsAt.y);
+    EXPECT_EQ(s_commands, (std::vector<std::string>{"play", "options"})) << "input after the command acts";
+}
+
 // The destroy happens inside the handler: afterwards the handler must not
 // touch the deleted dialog (AddressSanitizer watches).
 struct DestroyCase {
