@@ -193,14 +193,13 @@ TEST_P(JumpTest, MotionOntoAnotherPlaceHandsTheCaptureOverAtOnce)
     EXPECT_EQ(dlg->GetX(), 100) << "the dialog stays where it is";
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, JumpTest,
-                         ::testing::Values(JumpCase{"PlayToOptions", kPlayAt, kOptionsAt, &skin::Page::options,
-                                                    "options"},
-                                           JumpCase{"ToggleToPlay", kToggleAt, kPlayAt, &skin::Page::play, "play"},
-                                           JumpCase{"BackgroundToPlay", skin::kEmpty, kPlayAt, &skin::Page::play,
-                                                    "play"},
-                                           JumpCase{"PlayToBackground", kPlayAt, skin::kEmpty, nullptr, nullptr}),
-                         [](const ::testing::TestParamInfo<JumpCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Places, JumpTest,
+    ::testing::Values(JumpCase{"PlayToOptions", kPlayAt, kOptionsAt, &skin::Page::options, "options"},
+                      JumpCase{"ToggleToPlay", kToggleAt, kPlayAt, &skin::Page::play, "play"},
+                      JumpCase{"BackgroundToPlay", skin::kEmpty, kPlayAt, &skin::Page::play, "play"},
+                      JumpCase{"PlayToBackground", kPlayAt, skin::kEmpty, nullptr, nullptr}),
+    [](const ::testing::TestParamInfo<JumpCase>& info) { return std::string(info.param.name); });
 
 // A press with no motion before it since the pointer left a button, as a
 // touchscreen gives when the first motion of a tap is lost.
