@@ -156,9 +156,9 @@ int cWnd::Attach(HWND hwnd)
     return D9_Guard("cWnd::Attach", [&] {
         if (m_hwnd) return 0;
         D9_ASSERT_AS(FindHWND(hwnd) == -1, "FindHWND(hwnd)==-1", "cWnd::Attach");
+        if (AddHWND(hwnd) < 0) return 0;
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, (LONG_PTR)this);
         m_hwnd = hwnd;
-        AddHWND(hwnd);
         return 1;
     });
 }
@@ -269,9 +269,11 @@ LRESULT CALLBACK cWnd::GlobalWndProc(HWND hwnd, UINT message, WPARAM wparam, LPA
         if (message == WM_NCCREATE) {
             cWnd* wnd = (cWnd*)((CREATESTRUCTA*)lparam)->lpCreateParams;
             if (wnd) {
+                // A window the full registry cannot hold could never be found
+                // again: its creation fails instead.
+                if (AddHWND(hwnd) < 0) return FALSE;
                 SetWindowLongPtrA(hwnd, GWLP_USERDATA, (LONG_PTR)wnd);
                 wnd->m_hwnd = hwnd;
-                AddHWND(hwnd);
                 return DefWindowProcA(hwnd, message, wparam, lparam);
             }
         } else if (message == WM_NCDESTROY) {

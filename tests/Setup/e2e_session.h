@@ -117,6 +117,16 @@ public:
 
     // A left click at (x, y) of the window.
     void Click(int x, int y) const;
+    // A left click at (x, y) of the window with the pointer coming there in
+    // one motion from where it was, as a tap on a touchscreen gives it.
+    void Tap(int x, int y) const;
+    // Waits until the window shows another picture than before and that
+    // picture has held still for a moment (a new page, drawn and idle); the
+    // picture, empty when none came.
+    Picture WaitNewPicture(const Picture& before) const;
+    // Waits until the window shows that picture (a page seen before); false
+    // when it did not come.
+    bool WaitPicture(const Picture& picture) const;
     // Moves the pointer off the window, to the screen's top-left corner.
     void MoveAway() const;
     // Presses at (x, y) of the window, moves by (dx, dy) and releases.

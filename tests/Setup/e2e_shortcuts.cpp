@@ -36,6 +36,7 @@ std::string FileText(const std::string& path)
 TEST_F(SetupE2e, InstallMakesTheChosenShortcutsAndUninstallRemovesThem)
 {
     E2eSetup& setup = Start(0);
+    const E2eSetup::Picture main = setup.WaitNewPicture({});
     setup.Click(kColumn, Row(2)); // install
     setup.Shot("install");
     // Neither chosen: proceed does nothing; the group alone is made.
@@ -52,11 +53,13 @@ TEST_F(SetupE2e, InstallMakesTheChosenShortcutsAndUninstallRemovesThem)
     EXPECT_TRUE(fs::exists(m_game.Programs() + "/Tumblekit/Fernhollow website.url"));
     EXPECT_FALSE(DesktopLink(m_game));
 
-    // The message page returns to the main page, whose install page now
-    // makes both.
+    // The message page returns to the main page (clicks before then are
+    // dropped), whose install page now makes both.
+    ASSERT_TRUE(setup.WaitPicture(main));
     setup.Click(kColumn, Row(2));
     setup.Click(kColumn, kAdvancedRow);
     EXPECT_TRUE(E2eWaitFor([&] { return DesktopLink(m_game); }));
+    EXPECT_TRUE(setup.WaitPicture(main));
     Exit();
 
     // The command line opens the uninstall page with the shortcut and the
@@ -67,6 +70,7 @@ TEST_F(SetupE2e, InstallMakesTheChosenShortcutsAndUninstallRemovesThem)
     EXPECT_TRUE(E2eWaitFor([&] { return !DesktopLink(m_game) && !fs::exists(GroupFolder(m_game)); }));
     EXPECT_TRUE(fs::exists(m_game.Programs() + "/Tumblekit/Tumblekit website.url")) << "the Tumblekit folder stays";
     EXPECT_TRUE(m_game.Exists("vorbo.ini")) << "game files were not chosen";
+    EXPECT_TRUE(uninstall.WaitPicture(main)) << "the main page after the message";
     Exit();
 }
 
