@@ -79,7 +79,11 @@ LRESULT cWnd::WndProc(UINT message, WPARAM wparam, LPARAM lparam)
         // Unsigned: a captured mouse left of or above the client area arrives
         // as positions near 65535.
         case WM_MOUSEMOVE: return OnHWndMouseMove((int)wparam, LOWORD(lparam), HIWORD(lparam));
-        case WM_LBUTTONDOWN: return OnHWndLButtonDown((int)wparam, LOWORD(lparam), HIWORD(lparam));
+        // The class asks for double clicks, so the second of two quick
+        // presses arrives as one: it is a press like the first, or a second
+        // quick tap on a button would be lost.
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: return OnHWndLButtonDown((int)wparam, LOWORD(lparam), HIWORD(lparam));
         case WM_LBUTTONUP: return OnHWndLButtonUp((int)wparam, LOWORD(lparam), HIWORD(lparam));
         default: return DefWindowProcA(m_hwnd, message, wparam, lparam);
         }

@@ -90,6 +90,19 @@ TEST_F(DialogTest, ClickOnAPushButtonRunsItsCommandOnceOnRelease)
     EXPECT_EQ(dlg->m_cmd, nullptr);
 }
 
+// Windows turns the second of two quick presses into a double click.
+TEST_F(DialogTest, DoubleClickIsASecondClick)
+{
+    cWndDlg* dlg = Open();
+    POINT p = Centre(skin::kPlay);
+    Press(dlg, skin::kPlay, true);
+    Press(dlg, skin::kPlay, false);
+    SendMessageA(dlg->m_hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    EXPECT_EQ(Pressed(dlg, m_page.play), 1);
+    Press(dlg, skin::kPlay, false);
+    EXPECT_EQ(s_commands, (std::vector<std::string>{"play", "play"}));
+}
+
 TEST_F(DialogTest, ReleaseOutsideAPressedPushButtonRunsNothing)
 {
     cWndDlg* dlg = Open();
