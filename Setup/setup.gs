@@ -13,6 +13,9 @@
 #def TK_WEBSITE "https://tumblekit.example.org"
 #def FH_WEBSITE "https://fernhollow.example.org"
 #def TK_CREDITS "the Tumblekit engine authors"
+// The open mode of a new file only (write, with the new-file flag): it fails
+// where the name is taken, and so never writes into what is there.
+#def NEWFILE 5
 
 str g_game_title, g_game_version, g_game_author, g_game_website, g_game_readme, g_game_about, g_game_shortcut
 tab g_game_languages
@@ -41,6 +44,24 @@ func FileExists(name)
     if (f) {
         gs_fileclose(f);
         return 1;
+    }
+    return 0;
+}
+
+// 1 when a new file can be made in the current folder; it is made and removed
+// again. Whatever already bears the name (the player's file, a link) is left
+// as it is, and the next name is tried.
+func FolderWritable()
+{
+    for (i = 0; i < 10; i++) {
+        name = "dummy";
+        if (i) name += (str)i;
+        f = gs_fileopen(name, NEWFILE);
+        if (f) {
+            gs_fileclose(f);
+            AppDel(0, name, 0);
+            return 1;
+        }
     }
     return 0;
 }
@@ -708,13 +729,7 @@ func main(param)
     g_param = param;
     g_path = gs_directoryget() + "\\";
 
-    g_readonly = 1;
-    f = gs_fileopen("dummy", 1);
-    if (f) {
-        g_readonly = 0;
-        gs_fileclose(f);
-        AppDel(0, "dummy", 0);
-    }
+    g_readonly = !FolderWritable();
 
     LoadResources();
     g_cfgdefaults = {

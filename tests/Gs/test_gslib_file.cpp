@@ -230,11 +230,15 @@ TEST_F(FileLib, OpenFilesCloseWithTheMachine)
     EXPECT_EQ(m_folder.Read("left.txt"), "open\r\n");
 }
 
-// A line longer than the limit (or a file without end) fails and leaves the
-// variable as it was.
+// A line longer than the limit (or a file too large to read whole, without
+// a line end) fails and leaves the variable as it was.
 TEST_F(FileLib, ReadTextStopsAtTheLineLimit)
 {
     const int limit = 1 << 20;
+    // A gigabyte of zeros takes no room on disk. Devices such as /dev/zero,
+    // the endless files, are no files the file layer opens.
+    m_folder.Write("zeros.bin", "");
+    std::filesystem::resize_file(m_folder.Path("zeros.bin"), std::uintmax_t(1) << 30);
     struct {
         const char* what;
         const char* name;
@@ -244,7 +248,7 @@ TEST_F(FileLib, ReadTextStopsAtTheLineLimit)
     } cases[] = {
         {"at the limit", "long.txt", std::string(limit, 'z') + "\n", 1, (size_t)limit},
         {"beyond the limit", "long.txt", std::string(limit + 1, 'z') + "\n", 0, 4},
-        {"endless", "/dev/zero", "", 0, 4},
+        {"a gigabyte without a line end", "zeros.bin", "", 0, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
