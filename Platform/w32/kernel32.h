@@ -22,6 +22,10 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
 // absolute path, parts joined with '/', with "." and ".." parts resolved; a
 // relative name is joined to the current folder.
 DWORD GetFullPathNameA(LPCSTR name, DWORD size, LPSTR out, LPSTR* filepart);
+// The executable's path as it was started, made absolute against the folder
+// the process started in, links not resolved: a program started through a
+// symbolic link is named by the link, as Windows names a module by the path
+// it was loaded from. The resolved file when that path no longer leads to it.
 DWORD GetModuleFileNameA(HMODULE module, LPSTR out, DWORD size);
 // The program is the only module: its handle for a null name, null for any
 // other name.
@@ -97,7 +101,8 @@ BOOL CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES attributes);
 // Removes an empty folder.
 BOOL RemoveDirectoryA(LPCSTR path);
 // Deletes a file; fails for a folder and, as on Windows, for a read-only file
-// (FILE_ATTRIBUTE_READONLY).
+// (FILE_ATTRIBUTE_READONLY). A symbolic link is deleted itself, whatever it
+// leads to (a file, a folder, nothing), and what it leads to stays.
 BOOL DeleteFileA(LPCSTR name);
 
 // The current folder as a native absolute path: its length when it fits in

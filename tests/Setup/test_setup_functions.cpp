@@ -402,6 +402,30 @@ TEST_F(SetupFunctions, DelExeRemovesTheProgramThenItsEmptyFolderAtTheEnd)
     EXPECT_TRUE(m_folder.Exists("Full/vorbo.ini")) << "a folder with files stays";
 }
 
+// Started through a link in the game folder, the program removes the link
+// and the game folder, never the file the link leads to or its folder.
+TEST_F(SetupFunctions, DelExeRemovesTheLinkItWasStartedBy)
+{
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::filesystem::create_directories(m_folder.Path("Game"));
+    std::filesystem::create_directories(m_folder.Path("Elsewhere"));
+    std::filesystem::copy_file(self, m_folder.Path("Elsewhere/setup"));
+    std::filesystem::create_symlink(m_folder.Path("Elsewhere/setup"), m_folder.Path("Game/setup"));
+    m_env.Set("SETUP_DELEXE_CHILD", "1");
+    // Started by a relative name, from the game folder, as a player does.
+    CurrentFolderScope game(m_folder.Path("Game"));
+    std::string filter = "--gtest_filter=SetupFunctions.DelExeChild";
+    char* argv[] = {const_cast<char*>("./setup"), filter.data(), nullptr};
+    pid_t child;
+    ASSERT_EQ(posix_spawn(&child, "./setup", nullptr, nullptr, argv, environ), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(m_folder.Path("Game/setup"))));
+    EXPECT_FALSE(m_folder.Exists("Game")) << "the empty game folder goes";
+    EXPECT_TRUE(m_folder.Exists("Elsewhere/setup")) << "what the link leads to stays";
+}
+
 TEST_F(SetupFunctions, DelExeChild)
 {
     if (!getenv("SETUP_DELEXE_CHILD")) GTEST_SKIP() << "runs only as the child of the test above";
