@@ -89,12 +89,8 @@ LPSTR GetCommandLineA()
         size_t start = 0;
         for (size_t end; (end = raw.find('\0', start)) != std::string::npos; start = end + 1) {
             std::string arg = raw.substr(start, end - start);
-            if (start == 0) {
-                // The program name knows no escapes: it is only quoted.
-                joined = arg.find_first_of(" \t") == std::string::npos ? arg : std::string("\"") + arg + "\"";
-            } else {
-                joined.append(" ").append(plat_QuoteArgument(arg));
-            }
+            if (start != 0) joined += ' ';
+            joined += plat_QuoteArgument(arg);
         }
         return joined;
     }();

@@ -141,8 +141,10 @@ BOOL MoveFileExA(LPCSTR existing, LPCSTR newName, DWORD flags);
 // Processes. Programs are started directly, never through a shell.
 
 // The process's command line: its arguments joined by blanks, each quoted by
-// the Windows rules where needed, so that splitting it the Windows way gives
-// the arguments back. Valid for the life of the process.
+// the Windows rules where needed, so that splitting it the Windows way
+// (CreateProcessA, PathGetArgsA) gives the arguments back. The program name
+// is quoted the same way: one that holds a quote, which no Windows path can,
+// still reads back. Valid for the life of the process.
 LPSTR GetCommandLineA();
 
 struct STARTUPINFOA {

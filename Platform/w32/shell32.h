@@ -37,6 +37,13 @@ void CoUninitialize();
 // are not looked at.
 HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR folder, int show);
 
+// The arguments of a command line (a SHLWAPI call): what follows the program
+// name and the one blank after it, the end of the text when nothing does. The
+// program name is read as CreateProcessA reads it (kernel/command_line.h), so
+// the arguments of GetCommandLineA are found whatever the program's path
+// holds.
+LPSTR PathGetArgsA(LPCSTR path);
+
 // COM identities.
 struct GUID {
     DWORD Data1;
