@@ -13,6 +13,7 @@
 #def TK_WEBSITE "https://tumblekit.example.org"
 #def FH_WEBSITE "https://fernhollow.example.org"
 #def TK_CREDITS "the Tumblekit engine authors"
+#def GAMEEXE "vorbo.exe"
 // The open mode of a new file only (write, with the new-file flag): it fails
 // where the name is taken, and so never writes into what is there.
 #def NEWFILE 5
@@ -242,9 +243,11 @@ func PageMain()
 {
     DlgClear();
     background_img(g_readonly ? 1 : 0);
-    button_main("run", 70, 100, 100, "gs_launch(`vorbo.exe`);DlgClose();", "play the game");
-    // Where the game has no vorbo.exe, a native vorbo beside it is started.
-    if (!FileExists("vorbo.exe") && !FileExists("vorbo")) button_disable();
+    button_main("run", 70, 100, 100, "RunGame();", "play the game");
+    // Only a program that can start here: not a folder, a file without its
+    // execute bit, or a copy inside vorbo.pak. Where the game has no
+    // vorbo.exe, a native vorbo beside it is started.
+    if (!AppCanLaunch(GAMEEXE)) button_disable();
     button_main("config", 70, 122, 100, "PageConfig();", "open config page");
     if (g_readonly) button_disable();
     if (g_install_mode) {
@@ -668,6 +671,14 @@ func Uninstall()
     }
     if (g_uninstalloptions[2]) PageMessage("uninstall completed!", "AppDelExe();DlgClose();", 2);
     else PageMessage("uninstall completed!", "PageMain();", 2);
+}
+
+// The game starts and the setup ends; a start that fails says so and the
+// setup stays.
+func RunGame()
+{
+    if (gs_launch(GAMEEXE)) DlgClose();
+    else gs_messagebox("The game could not be started.", "Tumblekit Setup", MB_OK | MB_ICONERROR);
 }
 
 // External installers: the program starts them and ends.

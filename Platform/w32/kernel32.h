@@ -183,7 +183,8 @@ typedef PROCESS_INFORMATION* LPPROCESS_INFORMATION;
 // folder. A native program (ELF or "#!" script with an execute bit) runs by
 // itself, a Windows program (a file starting with "MZ") through the wine found
 // on the PATH (without it a message box tells the user and the call fails),
-// and for a missing "X.exe" a native "X" beside it runs; nothing else starts.
+// and for an "X.exe" that is missing or no regular file (a folder, a link
+// that leads nowhere) a native "X" beside it runs; nothing else starts.
 // The arguments are the command line split by the Windows rules
 // (CommandLineToArgvW) with its first part, the program name, replaced by
 // the program's absolute path (after "wine" for a Windows program); without
@@ -198,6 +199,17 @@ typedef PROCESS_INFORMATION* LPPROCESS_INFORMATION;
 BOOL CreateProcessA(LPCSTR application, LPSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
                     LPSECURITY_ATTRIBUTES threadAttributes, BOOL inherit, DWORD flags, LPVOID environment,
                     LPCSTR folder, LPSTARTUPINFOA startup, LPPROCESS_INFORMATION info);
+
+// Whether CreateProcessA can start the program name (found as it finds it)
+// here: TRUE for a native program, with SCS_POSIX_BINARY, and for a Windows
+// program when Wine is on the PATH, with SCS_64BIT_BINARY or SCS_32BIT_BINARY
+// by its PE header (SCS_DOS_BINARY without one). FALSE for anything else,
+// type untouched. No message box.
+#define SCS_32BIT_BINARY 0
+#define SCS_DOS_BINARY 1
+#define SCS_POSIX_BINARY 4
+#define SCS_64BIT_BINARY 6
+BOOL GetBinaryTypeA(LPCSTR name, LPDWORD type);
 
 #define INVALID_FILE_ATTRIBUTES ((DWORD)0xFFFFFFFF)
 #define FILE_ATTRIBUTE_READONLY 0x00000001u
