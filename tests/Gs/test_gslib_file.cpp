@@ -459,6 +459,34 @@ TEST_F(FileLib, IniIntegersAreReadTheCWay)
     EXPECT_EQ(Errors(), std::vector<int>{});
 }
 
+// A folder deep enough that its INI file's full path is longer than 255
+// characters still has its settings read and written.
+TEST_F(FileLib, IniFilesWorkInFoldersWithLongPaths)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "the Windows profile functions take no path longer than MAX_PATH";
+#else
+    std::string deep;
+    for (char c : std::string("abcdefg")) deep += std::string(50, c) + "/";
+    m_folder.Write(deep + ".keep", "");
+    CurrentFolderScope inside(m_folder.Path(deep));
+    gsObj v = Int(0);
+    ASSERT_EQ(Do("gs_inisetint(\"vorbo.ini\", \"VIDEO\", \"width\", 800);"
+                 "gs_inisetstr(\"vorbo.ini\", \"AUDIO\", \"driver\", \"alsa\");"),
+              0);
+    EXPECT_EQ(m_folder.Read(deep + "vorbo.ini"), "[VIDEO]\r\nwidth=800\r\n[AUDIO]\r\ndriver=alsa\r\n");
+    CallFn("gs_inigetint", {Text("vorbo.ini"), Text("VIDEO"), Text("width"), Ref(&v)});
+    EXPECT_EQ(m_result.i, 1);
+    EXPECT_EQ(v.i, 800);
+    gsObj text = Text("keep");
+    CallFn("gs_inigetstr", {Text("vorbo.ini"), Text("AUDIO"), Text("driver"), Ref(&text)});
+    EXPECT_EQ(m_result.i, 1);
+    EXPECT_STREQ(text.s, "alsa");
+    gso_del(&text);
+    EXPECT_EQ(Errors(), std::vector<int>{});
+#endif
+}
+
 TEST_F(FileLib, IniWritesMakeTheNameAbsoluteAndNeverDeleteByVoid)
 {
     m_folder.Write("Game.ini", "[Video]\r\nwidth=640\r\n");
