@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <shlobj.h>
+#include <intshcut.h>
 #include <conio.h>
 #include <share.h>
 #include <io.h>
@@ -15,11 +16,6 @@
 #include <cstdio>
 #include <typeinfo> // eh.h of mingw-w64 uses std::type_info without including it
 #include <eh.h>
-// Beside the Win32 calls (the Linux ones are in w32/kernel32.h).
-BOOL IsProcessSingleThreaded();
-void* AllocLargeTable(size_t bytes);
-void FreeLargeTable(void* table, size_t bytes);
-void KeepFreedHeapTop();
 #else
 #include "w32/types.h"
 #include "w32/kernel32.h"

@@ -1,13 +1,13 @@
 // The memory tracker's record of live blocks, for Engine/Common/D9Memory.cpp
-// only. Its memory comes from the plain allocator and the platform's large
-// tables, so the tracker never tracks itself.
+// only. Its memory comes from the plain allocator and the system's tables for
+// random reads (D9MemorySystem.h), so the tracker never tracks itself.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
-#include "Platform/w32.h"
+#include "Engine/Common/D9MemorySystem.h"
 
 // The allocation paths are inlined whole into the tracker's entry points;
 // logs, growth and other rare paths stay out of their way.
@@ -151,7 +151,7 @@ public:
 
     void Destroy()
     {
-        FreeLargeTable(m_slots, (m_mask + 1) * sizeof(Slot));
+        d9MemSystem::FreeTable(m_slots, (m_mask + 1) * sizeof(Slot));
         m_origins.Clear();
         *this = d9MemRegistry();
     }
@@ -259,7 +259,7 @@ private:
     D9_COLD bool Rebuild(size_t slots)
     {
         while ((size_t)m_count * 8 >= slots * 3) slots *= 2;
-        Slot* fresh = static_cast<Slot*>(AllocLargeTable(slots * sizeof(Slot)));
+        Slot* fresh = static_cast<Slot*>(d9MemSystem::AllocTable(slots * sizeof(Slot)));
         if (!fresh) return false;
         Slot* old = m_slots;
         size_t oldslots = old ? m_mask + 1 : 0;
@@ -274,7 +274,7 @@ private:
             fresh[j] = old[i];
             m_used++;
         }
-        FreeLargeTable(old, oldslots * sizeof(Slot));
+        d9MemSystem::FreeTable(old, oldslots * sizeof(Slot));
         return true;
     }
 

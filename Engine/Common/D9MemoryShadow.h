@@ -26,22 +26,22 @@ public:
         void Clear() const { *word &= ~((uint64_t)1 << bit); }
     };
 
-    // The address's mark when its region takes the first entry it may take
-    // in the directory, as a heap's regions do; otherwise a mark that is
-    // never set, and Has tells.
-    D9_HOT Mark Peek(const void* address)
+    // Where the address's mark is kept; false when its region has no leaf. A
+    // heap's regions take the first entry they may take in the directory, so
+    // the search seldom goes further. It makes no call, so that a release
+    // that finds its buffer needs no frame.
+    D9_HOT bool Find(const void* address, Mark& mark) const
     {
         uintptr_t a = (uintptr_t)address, region = a >> kRegionBits;
-        const Entry& entry = m_directory[region & m_mask];
-        return entry.region == region ? MarkIn(entry.leaf, a) : Mark{&m_clear, 0};
-    }
-
-    D9_HOT bool Has(const void* address)
-    {
-        Mark mark = Peek(address);
-        if (mark.IsSet()) return true;
-        uint64_t* leaf = Lookup((uintptr_t)address >> kRegionBits, false);
-        return leaf && MarkIn(leaf, (uintptr_t)address).IsSet();
+        const Entry* entry = &m_directory[region & m_mask];
+        if (entry->region != region) [[unlikely]] {
+            do {
+                if (entry->region == kNoRegion) return false;
+                entry = entry == &m_directory[m_mask] ? m_directory : entry + 1;
+            } while (entry->region != region);
+        }
+        mark = MarkIn(entry->leaf, a);
+        return true;
     }
 
     // False when there is no memory for a new leaf; the address is then not
@@ -50,19 +50,11 @@ public:
     {
         uintptr_t a = (uintptr_t)address, region = a >> kRegionBits;
         const Entry& entry = m_directory[region & m_mask];
-        uint64_t* leaf = entry.region == region ? entry.leaf : Lookup(region, true);
+        uint64_t* leaf = entry.region == region ? entry.leaf : Leaf(region);
         if (!leaf) return false;
         Mark mark = MarkIn(leaf, a);
         *mark.word |= (uint64_t)1 << mark.bit;
         return true;
-    }
-
-    D9_HOT void Clear(const void* address)
-    {
-        Mark mark = Peek(address);
-        if (mark.IsSet()) return mark.Clear();
-        uint64_t* leaf = Lookup((uintptr_t)address >> kRegionBits, false);
-        if (leaf) MarkIn(leaf, (uintptr_t)address).Clear();
     }
 
     // Calls fn with every marked address.
@@ -95,22 +87,22 @@ private:
         return Mark{leaf + (a >> (kGranuleBits + 6) & (kLeafWords - 1)), (unsigned)(a >> kGranuleBits & 63)};
     }
 
-    // The region's leaf from the directory, made when asked; null when there
-    // is none.
-    D9_COLD uint64_t* Lookup(uintptr_t region, bool make)
+    // The region's leaf, made when it has none; null when there is no memory
+    // for it.
+    D9_COLD uint64_t* Leaf(uintptr_t region)
     {
-        size_t e = Find(region);
+        size_t e = Place(region);
         if (m_directory[e].region == region) return m_directory[e].leaf;
-        if (!make || !Grow()) return nullptr;
+        if (!Grow()) return nullptr;
         uint64_t* leaf = static_cast<uint64_t*>(calloc(kLeafWords, sizeof(uint64_t)));
         if (!leaf) return nullptr;
-        m_directory[Find(region)] = Entry{region, leaf};
+        m_directory[Place(region)] = Entry{region, leaf};
         m_count++;
         return leaf;
     }
 
     // The region's entry, or the empty entry where it would go.
-    size_t Find(uintptr_t region) const
+    size_t Place(uintptr_t region) const
     {
         size_t e = region & m_mask;
         while (m_directory[e].region != region && m_directory[e].region != kNoRegion) e = (e + 1) & m_mask;
@@ -130,7 +122,7 @@ private:
         m_directory = fresh;
         m_mask = entries - 1;
         for (size_t e = 0; e < oldentries; e++)
-            if (old[e].region != kNoRegion) m_directory[Find(old[e].region)] = old[e];
+            if (old[e].region != kNoRegion) m_directory[Place(old[e].region)] = old[e];
         if (old != m_none) free(old);
         return true;
     }
@@ -139,7 +131,6 @@ private:
     // entries. Until the first leaf, the directory is two such entries.
     static constexpr uintptr_t kNoRegion = ~(uintptr_t)0;
     Entry m_none[2] = {{kNoRegion, nullptr}, {kNoRegion, nullptr}};
-    uint64_t m_clear = 0; // where Peek points for a region it does not find
     Entry* m_directory = m_none;
     size_t m_mask = 1;  // directory entries - 1
     size_t m_count = 0; // leaves

@@ -77,6 +77,8 @@ public:
     // children on top, top-down, the window's size) inside the rectangle, in
     // window coordinates.
     virtual void Present(HWND hwnd, const Surface& picture, const RECT& area) = 0;
+    // Returns once the window system has carried out everything sent to it.
+    virtual void Flush() = 0;
 
     // Null: no cursor.
     virtual void SetCursor(HCURSOR cursor, const CursorLook* look) = 0;

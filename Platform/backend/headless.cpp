@@ -19,6 +19,7 @@ public:
     void Shaped(HWND, const std::vector<RECT>*) override {}
     void Raised(HWND) override {}
     void Present(HWND, const Surface&, const RECT&) override {}
+    void Flush() override {}
     void SetCursor(HCURSOR, const CursorLook*) override {}
     void CursorGone(HCURSOR) override {}
     void Capture(HWND) override {}

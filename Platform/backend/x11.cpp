@@ -173,6 +173,10 @@ public:
         XFlush(m_display);
     }
 
+    // Present already sends the pixels; the round trip makes sure the
+    // server has drawn them before the program goes on.
+    void Flush() override { XSync(m_display, False); }
+
     void SetCursor(HCURSOR cursor, const CursorLook* look) override
     {
         m_cursor = look ? NativeCursor(cursor, *look) : 0;
@@ -218,19 +222,29 @@ public:
 
     void Poll(BackendEvents& events) override
     {
-        bool focusLost = false;
+        bool focusMoved = false;
         while (XPending(m_display)) {
             XEvent e;
             XNextEvent(m_display, &e);
-            Handle(e, events, focusLost);
+            Handle(e, events, focusMoved);
         }
-        // Focus going from one of our windows to another is no change for
-        // the application.
-        if (focusLost) {
+        // Focus events trail the requests that caused them: by now the focus
+        // may have moved on, perhaps at the program's own request (two
+        // windows shown one after the other). Sending each event up would
+        // activate a window that no longer has the focus, whose activation
+        // asks for the focus again, and the two windows would take it from
+        // each other for ever. Only where the focus is now goes up; focus
+        // going from one of our windows to another is no loss for the
+        // application.
+        if (focusMoved) {
             XWindow focus;
             int revert;
             XGetInputFocus(m_display, &focus, &revert);
-            if (!m_windows.count(focus)) events.FocusLost();
+            auto it = m_windows.find(focus);
+            if (it != m_windows.end())
+                events.FocusGained(it->second);
+            else
+                events.FocusLost();
         }
     }
 
@@ -320,7 +334,7 @@ private:
         return x;
     }
 
-    void Handle(XEvent& e, BackendEvents& events, bool& focusLost)
+    void Handle(XEvent& e, BackendEvents& events, bool& focusMoved)
     {
         auto it = m_windows.find(e.xany.window);
         if (it == m_windows.end()) return;
@@ -359,13 +373,12 @@ private:
         }
         case FocusIn:
             if (e.xfocus.mode == NotifyGrab || e.xfocus.mode == NotifyUngrab) break;
-            focusLost = false;
-            events.FocusGained(hwnd);
+            focusMoved = true;
             break;
         case FocusOut:
             if (e.xfocus.mode == NotifyGrab || e.xfocus.mode == NotifyUngrab || e.xfocus.detail == NotifyInferior)
                 break;
-            focusLost = true;
+            focusMoved = true;
             break;
         case ConfigureNotify: {
             XWindow child;

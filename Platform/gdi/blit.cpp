@@ -4,7 +4,6 @@
 #include "gdi/objects.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 using namespace plat;
 
@@ -37,26 +36,36 @@ bool KnownRop(DWORD rop)
 
 // One side of a blit after mirroring is taken out: origin, extent (> 0)
 // and whether the side runs backwards. A negative extent covers the pixels
-// origin+extent+1 .. origin, as GDI takes inverted rectangles.
+// origin+extent+1 .. origin, as GDI takes inverted rectangles. Any 32-bit
+// origin and extent fit.
 struct Axis {
-    int origin, extent;
+    int64_t origin, extent;
     bool flip;
 };
 Axis MakeAxis(int origin, int extent)
 {
-    if (extent < 0) return Axis{origin + extent + 1, -extent, true};
+    if (extent < 0) return Axis{(int64_t)origin + extent + 1, -(int64_t)extent, true};
     return Axis{origin, extent, false};
 }
 
-// Source coordinate of each destination column or row: the source pixel
-// whose span contains the destination pixel's centre.
-void SampleTable(const Axis& dst, const Axis& src, std::vector<int>& table)
+// The destination pixels of two axes, cut to what a RECT holds.
+RECT Span(const Axis& x, const Axis& y)
 {
-    table.resize(dst.extent);
+    return RECT{ClampLong(x.origin), ClampLong(y.origin), ClampLong(x.origin + x.extent),
+                ClampLong(y.origin + y.extent)};
+}
+
+// Source coordinate of each destination column or row from..to-1: the
+// source pixel whose span contains the destination pixel's centre. Only the
+// visible ones are worked out, however large the blit.
+void SampleTable(const Axis& dst, const Axis& src, LONG from, LONG to, std::vector<int64_t>& table)
+{
+    table.resize(to - from);
     bool mirror = dst.flip != src.flip;
-    for (int i = 0; i < dst.extent; i++) {
-        int k = (int)(((2LL * i + 1) * src.extent) / (2LL * dst.extent));
-        table[i] = src.origin + (mirror ? src.extent - 1 - k : k);
+    for (LONG p = from; p < to; p++) {
+        int64_t i = p - dst.origin;
+        int64_t k = (int64_t)(((__int128)(2 * i + 1) * src.extent) / ((__int128)2 * dst.extent));
+        table[p - from] = src.origin + (mirror ? src.extent - 1 - k : k);
     }
 }
 
@@ -124,27 +133,33 @@ BOOL SampledBlit(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy,
     if (!b.d) return TRUE;
     Axis dx = MakeAxis(x, w), dy = MakeAxis(y, h);
     if (dx.extent == 0 || dy.extent == 0) return TRUE;
-    std::vector<int> xs, ys;
+    Axis ax{}, ay{};
     if (needSource) {
-        Axis ax = MakeAxis(sx, sw), ay = MakeAxis(sy, sh);
+        ax = MakeAxis(sx, sw);
+        ay = MakeAxis(sy, sh);
         if (ax.extent == 0 || ay.extent == 0) return FALSE;
-        SampleTable(dx, ax, xs);
-        SampleTable(dy, ay, ys);
     }
     std::vector<RECT> clip;
-    ClipRects(*b.dst, RECT{dx.origin, dy.origin, dx.origin + dx.extent, dy.origin + dy.extent}, clip);
+    ClipRects(*b.dst, Span(dx, dy), clip);
+    if (clip.empty()) return TRUE;
+    RECT box = RectBounds(clip);
+    std::vector<int64_t> xs, ys;
+    if (needSource) {
+        SampleTable(dx, ax, box.left, box.right, xs);
+        SampleTable(dy, ay, box.top, box.bottom, ys);
+    }
     Converter convert = b.Convert();
     uint32_t pattern = BrushPixel(*b.dst);
     for (const RECT& r : clip) {
         for (int py = r.top; py < r.bottom; py++) {
             uint32_t* out = b.d->Row(py);
-            int srcY = needSource ? ys[py - dy.origin] : 0;
+            int64_t srcY = needSource ? ys[py - box.top] : 0;
             if (needSource && (srcY < 0 || srcY >= b.s->height)) continue;
-            const uint32_t* in = needSource ? b.s->Row(srcY) : nullptr;
+            const uint32_t* in = needSource ? b.s->Row((int)srcY) : nullptr;
             for (int px = r.left; px < r.right; px++) {
                 uint32_t sp = 0;
                 if (needSource) {
-                    int srcX = xs[px - dx.origin];
+                    int64_t srcX = xs[px - box.left];
                     if (srcX < 0 || srcX >= b.s->width) continue;
                     sp = in[srcX];
                     if (key && ColorFromPixel(sp) == *key) continue;
@@ -169,41 +184,45 @@ BOOL HalftoneBlit(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy
     if (dx.extent == 0 || dy.extent == 0) return TRUE;
     if (ax.extent == 0 || ay.extent == 0) return FALSE;
 
-    // Per destination column (row): the two source columns and the weight
-    // of the second, out of the destination extent.
+    std::vector<RECT> clip;
+    ClipRects(*b.dst, Span(dx, dy), clip);
+    if (clip.empty()) return TRUE;
+    RECT box = RectBounds(clip);
+
+    // Per visible destination column (row): the two source columns and the
+    // weight of the second, out of the destination extent.
     struct Sample {
-        int first, second;
+        int64_t first, second;
         int64_t weight;
     };
-    auto samples = [](const Axis& d, const Axis& s, bool mirror) {
-        std::vector<Sample> out(d.extent);
-        for (int i = 0; i < d.extent; i++) {
-            int64_t at = (int64_t)i * s.extent;
-            int k = (int)(at / d.extent);
-            int next = std::min(k + 1, s.extent - 1);
-            auto place = [&](int j) { return s.origin + (mirror ? s.extent - 1 - j : j); };
-            out[i] = Sample{place(k), place(next), at % d.extent};
+    auto samples = [](const Axis& d, const Axis& s, bool mirror, LONG from, LONG to) {
+        std::vector<Sample> out(to - from);
+        for (LONG p = from; p < to; p++) {
+            __int128 at = (__int128)(p - d.origin) * s.extent;
+            int64_t k = (int64_t)(at / d.extent);
+            int64_t next = std::min(k + 1, s.extent - 1);
+            auto place = [&](int64_t j) { return s.origin + (mirror ? s.extent - 1 - j : j); };
+            out[p - from] = Sample{place(k), place(next), (int64_t)(at % d.extent)};
         }
         return out;
     };
-    std::vector<Sample> tx = samples(dx, ax, dx.flip != ax.flip), ty = samples(dy, ay, dy.flip != ay.flip);
+    std::vector<Sample> tx = samples(dx, ax, dx.flip != ax.flip, box.left, box.right);
+    std::vector<Sample> ty = samples(dy, ay, dy.flip != ay.flip, box.top, box.bottom);
 
-    std::vector<RECT> clip;
-    ClipRects(*b.dst, RECT{dx.origin, dy.origin, dx.origin + dx.extent, dy.origin + dy.extent}, clip);
     Converter convert = b.Convert();
     uint32_t pattern = BrushPixel(*b.dst);
-    auto pixel = [&](int px, int py, bool& inside) {
+    auto pixel = [&](int64_t px, int64_t py, bool& inside) {
         inside = px >= 0 && py >= 0 && px < b.s->width && py < b.s->height;
-        return inside ? convert(b.s->Row(py)[px]) : 0u;
+        return inside ? convert(b.s->Row((int)py)[px]) : 0u;
     };
     for (const RECT& r : clip) {
         for (int py = r.top; py < r.bottom; py++) {
-            const Sample& sy0 = ty[py - dy.origin];
+            const Sample& sy0 = ty[py - box.top];
             uint32_t* out = b.d->Row(py);
             for (int px = r.left; px < r.right; px++) {
-                const Sample& sx0 = tx[px - dx.origin];
+                const Sample& sx0 = tx[px - box.left];
                 int64_t wx[2] = {dx.extent - sx0.weight, sx0.weight}, wy[2] = {dy.extent - sy0.weight, sy0.weight};
-                int cols[2] = {sx0.first, sx0.second}, rows[2] = {sy0.first, sy0.second};
+                int64_t cols[2] = {sx0.first, sx0.second}, rows[2] = {sy0.first, sy0.second};
                 // Along x first, rounded, then along y, rounded.
                 int64_t row[2][3];
                 bool all = true;
@@ -244,7 +263,8 @@ BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
     if (!KnownRop(rop)) return FALSE;
     DC* dc = FindDC(dst);
     if (!dc) return FALSE;
-    bool sameSize = abs(w) == abs(sw) && abs(h) == abs(sh);
+    auto size = [](int n) { return n < 0 ? -(int64_t)n : n; };
+    bool sameSize = size(w) == size(sw) && size(h) == size(sh);
     if (dc->stretchMode == HALFTONE && UsesSource(rop) && !sameSize)
         return HalftoneBlit(dst, x, y, w, h, src, sx, sy, sw, sh, rop);
     return SampledBlit(dst, x, y, w, h, src, sx, sy, sw, sh, rop, nullptr);
@@ -256,7 +276,7 @@ BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy
     DC* sdc = FindDC(src);
     Surface* s = sdc ? Target(*sdc) : nullptr;
     // The source rectangle must lie inside the source bitmap.
-    if (!s || sx < 0 || sy < 0 || sx + sw > s->width || sy + sh > s->height) return FALSE;
+    if (!s || sx < 0 || sy < 0 || (int64_t)sx + sw > s->width || (int64_t)sy + sh > s->height) return FALSE;
     COLORREF k = key;
     return SampledBlit(dst, x, y, w, h, src, sx, sy, sw, sh, SRCCOPY, &k);
 }

@@ -3,7 +3,6 @@
 #include "w32/user32.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 using namespace plat;
@@ -20,8 +19,14 @@ void FillClipped(DC& dc, const RECT& rect, COLORREF color)
     // An inverted side still leaves out its second coordinate: right > left
     // fills left..right-1, right < left fills right+1..left.
     RECT normal = rect;
-    if (normal.right < normal.left) normal = RECT{rect.right + 1, normal.top, rect.left + 1, normal.bottom};
-    if (normal.bottom < normal.top) normal = RECT{normal.left, rect.bottom + 1, normal.right, rect.top + 1};
+    if (rect.right < rect.left) {
+        normal.left = rect.right + 1;
+        normal.right = ClampLong((int64_t)rect.left + 1);
+    }
+    if (rect.bottom < rect.top) {
+        normal.top = rect.bottom + 1;
+        normal.bottom = ClampLong((int64_t)rect.top + 1);
+    }
     std::vector<RECT> rects;
     ClipRects(dc, normal, rects);
     for (const RECT& r : rects)
@@ -29,9 +34,10 @@ void FillClipped(DC& dc, const RECT& rect, COLORREF color)
 }
 
 // One pen dot at (x, y): a pixel, or a square of the pen's width around it.
-void Dot(Surface& s, const std::vector<RECT>& clip, int x, int y, int width, uint32_t p)
+void Dot(Surface& s, const std::vector<RECT>& clip, int64_t x, int64_t y, int width, uint32_t p)
 {
-    RECT dot{x - (width - 1) / 2, y - (width - 1) / 2, x - (width - 1) / 2 + width, y - (width - 1) / 2 + width};
+    int64_t left = x - (width - 1) / 2, top = y - (width - 1) / 2;
+    RECT dot{ClampLong(left), ClampLong(top), ClampLong(left + width), ClampLong(top + width)};
     for (const RECT& c : clip) {
         RECT r = RectIntersect(dot, c);
         for (int yy = r.top; yy < r.bottom; yy++)
@@ -91,22 +97,31 @@ BOOL LineTo(HDC hdc, int x1, int y1)
 
     // Along the major axis, each step takes the pixel nearest the ideal
     // line on the minor axis; a tie goes to the smaller coordinate, as GDI
-    // does. The last point is not drawn.
-    int dx = x1 - x0, dy = y1 - y0;
-    bool xMajor = abs(dx) >= abs(dy);
+    // does. The last point is not drawn. Only the steps whose dot can reach
+    // the clip box are walked, so a line of any length costs what its
+    // visible part does.
+    int64_t dx = (int64_t)x1 - x0, dy = (int64_t)y1 - y0;
+    bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
     int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
-    int step = major > 0 ? 1 : -1;
-    for (int64_t i = 0; i != major; i += step) {
+    if (major == 0) return TRUE;
+    RECT box = RectBounds(clip);
+    int64_t start = xMajor ? x0 : y0;
+    int64_t lo = (int64_t)(xMajor ? box.left : box.top) - pen->width - start;
+    int64_t hi = (int64_t)(xMajor ? box.right : box.bottom) + pen->width - start;
+    int64_t step = major > 0 ? 1 : -1;
+    int64_t first = step > 0 ? std::max<int64_t>(0, lo) : std::min<int64_t>(0, hi);
+    int64_t last = step > 0 ? std::min(major - 1, hi) : std::max(major + 1, lo);
+    for (int64_t i = first; step > 0 ? i <= last : i >= last; i += step) {
         // ceil(i * minor / major - 1/2), exactly: the offset on the minor axis.
-        int64_t num = 2 * i * minor - major;
-        int64_t den = 2 * major;
+        __int128 num = (__int128)2 * i * minor - major;
+        __int128 den = (__int128)2 * major;
         if (den < 0) {
             num = -num;
             den = -den;
         }
-        int64_t offset = num >= 0 ? (num + den - 1) / den : -((-num) / den);
-        int x = xMajor ? x0 + (int)i : x0 + (int)offset;
-        int y = xMajor ? y0 + (int)offset : y0 + (int)i;
+        int64_t offset = (int64_t)(num >= 0 ? (num + den - 1) / den : -((-num) / den));
+        int64_t x = xMajor ? x0 + i : x0 + offset;
+        int64_t y = xMajor ? y0 + offset : y0 + i;
         Dot(*s, clip, x, y, pen->width, p);
     }
     return TRUE;
@@ -122,16 +137,18 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
     Pen* pen = Find<Pen>(dc->pen, Kind::Pen);
     bool outline = pen && pen->style != PS_NULL;
     // The outline takes the outer pixels; the brush fills inside it.
+    const LONG lastX = ClampLong((int64_t)right - 1), lastY = ClampLong((int64_t)bottom - 1);
     if (brush && !brush->hollow) {
-        RECT inner = outline ? RECT{left + 1, top + 1, right - 1, bottom - 1} : RECT{left, top, right - 1, bottom - 1};
+        RECT inner = outline ? RECT{ClampLong((int64_t)left + 1), ClampLong((int64_t)top + 1), lastX, lastY}
+                             : RECT{left, top, lastX, lastY};
         FillClipped(*dc, inner, brush->color);
     }
     if (outline) {
         POINT saved = dc->position;
         MoveToEx(hdc, left, top, nullptr);
-        LineTo(hdc, right - 1, top);
-        LineTo(hdc, right - 1, bottom - 1);
-        LineTo(hdc, left, bottom - 1);
+        LineTo(hdc, lastX, top);
+        LineTo(hdc, lastX, lastY);
+        LineTo(hdc, left, lastY);
         LineTo(hdc, left, top);
         dc->position = saved;
     }

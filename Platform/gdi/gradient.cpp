@@ -8,9 +8,13 @@ using namespace plat;
 
 namespace {
 
-int64_t Edge(const TRIVERTEX& a, const TRIVERTEX& b, int64_t px, int64_t py)
+// Twice the signed area of (a, b, p). Coordinates anywhere in the 32-bit
+// range make products of up to 66 bits, and colour sums of these up to 82.
+using Wide = __int128;
+
+Wide Edge(const TRIVERTEX& a, const TRIVERTEX& b, int64_t px, int64_t py)
 {
-    return (int64_t)(b.x - a.x) * (py - a.y) - (int64_t)(b.y - a.y) * (px - a.x);
+    return (Wide)((int64_t)b.x - a.x) * (py - a.y) - (Wide)((int64_t)b.y - a.y) * (px - a.x);
 }
 
 // Pixels on an edge belong to the triangle only for top and left edges, so
@@ -20,10 +24,10 @@ bool TopLeft(const TRIVERTEX& a, const TRIVERTEX& b)
     return (a.y == b.y && b.x > a.x) || b.y < a.y;
 }
 
-uint32_t Mix(const TRIVERTEX* v[3], const int64_t w[3], int64_t area)
+uint32_t Mix(const TRIVERTEX* v[3], const Wide w[3], Wide area)
 {
     auto channel = [&](COLOR16 TRIVERTEX::*c) {
-        int64_t sum = w[0] * (v[0]->*c) + w[1] * (v[1]->*c) + w[2] * (v[2]->*c);
+        Wide sum = w[0] * (v[0]->*c) + w[1] * (v[1]->*c) + w[2] * (v[2]->*c);
         return (uint32_t)((sum / area) >> 8) & 0xFF;
     };
     return channel(&TRIVERTEX::Red) << 16 | channel(&TRIVERTEX::Green) << 8 | channel(&TRIVERTEX::Blue);
@@ -33,7 +37,7 @@ void Triangle(Surface& s, bool mono, const std::vector<RECT>& clip, const TRIVER
               const TRIVERTEX& p2)
 {
     const TRIVERTEX* v[3] = {&p0, &p1, &p2};
-    int64_t area = Edge(p0, p1, p2.x, p2.y);
+    Wide area = Edge(p0, p1, p2.x, p2.y);
     if (area == 0) return;
     if (area < 0) {
         std::swap(v[1], v[2]);
@@ -42,14 +46,15 @@ void Triangle(Surface& s, bool mono, const std::vector<RECT>& clip, const TRIVER
     // Edge i runs from v[i+1] to v[i+2]; its function weighs vertex i.
     bool topLeft[3];
     for (int i = 0; i < 3; i++) topLeft[i] = TopLeft(*v[(i + 1) % 3], *v[(i + 2) % 3]);
-    RECT box{std::min({p0.x, p1.x, p2.x}), std::min({p0.y, p1.y, p2.y}), std::max({p0.x, p1.x, p2.x}) + 1,
-             std::max({p0.y, p1.y, p2.y}) + 1};
+    RECT box{std::min({p0.x, p1.x, p2.x}), std::min({p0.y, p1.y, p2.y}),
+             ClampLong((int64_t)std::max({p0.x, p1.x, p2.x}) + 1),
+             ClampLong((int64_t)std::max({p0.y, p1.y, p2.y}) + 1)};
     for (const RECT& c : clip) {
         RECT r = RectIntersect(box, c);
         for (int y = r.top; y < r.bottom; y++) {
             uint32_t* row = s.Row(y);
             for (int x = r.left; x < r.right; x++) {
-                int64_t w[3];
+                Wide w[3];
                 bool inside = true;
                 for (int i = 0; i < 3 && inside; i++) {
                     w[i] = Edge(*v[(i + 1) % 3], *v[(i + 2) % 3], x, y);
@@ -69,7 +74,7 @@ void RectGradient(Surface& s, bool mono, const std::vector<RECT>& clip, const TR
     RECT box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
     const TRIVERTEX& first = vertical ? (a.y <= b.y ? a : b) : (a.x <= b.x ? a : b);
     const TRIVERTEX& last = &first == &a ? b : a;
-    int64_t span = vertical ? box.bottom - box.top : box.right - box.left;
+    int64_t span = vertical ? (int64_t)box.bottom - box.top : (int64_t)box.right - box.left;
     if (span <= 0) return;
     auto at = [&](int64_t t) {
         auto ch = [&](COLOR16 TRIVERTEX::*c) {
@@ -82,7 +87,7 @@ void RectGradient(Surface& s, bool mono, const std::vector<RECT>& clip, const TR
         RECT r = RectIntersect(box, c);
         for (int y = r.top; y < r.bottom; y++)
             for (int x = r.left; x < r.right; x++) {
-                uint32_t p = at(vertical ? y - box.top : x - box.left);
+                uint32_t p = at(vertical ? (int64_t)y - box.top : (int64_t)x - box.left);
                 s.Row(y)[x] = mono ? MonoPixel(p) : p;
             }
     }

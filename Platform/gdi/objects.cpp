@@ -305,6 +305,12 @@ int GetDeviceCaps(HDC hdc, int index)
     }
 }
 
+BOOL GdiFlush()
+{
+    TheBackend().Flush();
+    return TRUE;
+}
+
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits, const void* data)
 {
     if (width <= 0 || height <= 0 || planes != 1 || (bits != 1 && bits != 32)) return nullptr;

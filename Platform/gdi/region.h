@@ -8,6 +8,7 @@
 
 #include "w32/gdi32.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace plat {
@@ -48,6 +49,25 @@ inline RECT RectIntersect(const RECT& a, const RECT& b)
     RECT r{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top, a.right < b.right ? a.right : b.right,
            a.bottom < b.bottom ? a.bottom : b.bottom};
     return r;
+}
+// The smallest rectangle holding every one of rects; empty for none.
+inline RECT RectBounds(const std::vector<RECT>& rects)
+{
+    if (rects.empty()) return RECT{0, 0, 0, 0};
+    RECT box = rects[0];
+    for (const RECT& r : rects) {
+        box.left = r.left < box.left ? r.left : box.left;
+        box.top = r.top < box.top ? r.top : box.top;
+        box.right = r.right > box.right ? r.right : box.right;
+        box.bottom = r.bottom > box.bottom ? r.bottom : box.bottom;
+    }
+    return box;
+}
+// A coordinate worked out in 64 bits, cut to what a RECT holds: pixels lie
+// far inside that range, so the cut one clips as the exact one would.
+inline LONG ClampLong(int64_t v)
+{
+    return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : (LONG)v;
 }
 
 } // namespace plat

@@ -18,9 +18,9 @@ FontFace* FaceOf(DC& dc)
     return font->face.get();
 }
 
-int Width(FontFace& face, const char* text, size_t count)
+int64_t Width(FontFace& face, const char* text, size_t count)
 {
-    int w = 0;
+    int64_t w = 0;
     for (size_t i = 0; i < count; i++) w += face.Get((unsigned char)text[i]).advance;
     return w;
 }
@@ -40,20 +40,25 @@ void Blend(uint32_t& d, uint32_t color, unsigned cover)
     d = out;
 }
 
-// A line of text with its top-left cell corner at (x, y); prefix is the
-// index of the character to underline, or -1.
-void DrawLine(DC& dc, FontFace& face, int x, int y, const char* text, size_t count, int prefix, const RECT* bound)
+// A line of text with its top-left cell corner at (x, y), anywhere: what
+// lies outside the clip is not drawn; prefix is the index of the character
+// to underline, or -1.
+void DrawLine(DC& dc, FontFace& face, int64_t x, int64_t y, const char* text, size_t count, int prefix,
+              const RECT* bound)
 {
     bool mono = false;
     Surface* s = Target(dc, &mono);
     if (!s) return;
-    int width = Width(face, text, count);
+    int64_t width = Width(face, text, count);
     RECT area = bound ? *bound : RECT{-0x7FFFFFF, -0x7FFFFFF, 0x7FFFFFF, 0x7FFFFFF};
     std::vector<RECT> clip;
     ClipRects(dc, area, clip);
     if (clip.empty()) return;
     uint32_t color = PixelFromColor(dc.textColor);
     if (mono) color = MonoPixel(color);
+    auto box = [](int64_t left, int64_t top, int64_t right, int64_t bottom) {
+        return RECT{ClampLong(left), ClampLong(top), ClampLong(right), ClampLong(bottom)};
+    };
     auto fill = [&](RECT r, uint32_t p) {
         for (const RECT& c : clip) {
             RECT q = RectIntersect(r, c);
@@ -62,17 +67,17 @@ void DrawLine(DC& dc, FontFace& face, int x, int y, const char* text, size_t cou
     };
     if (dc.bkMode == OPAQUE) {
         uint32_t bk = PixelFromColor(dc.bkColor);
-        fill(RECT{x, y, x + width, y + face.Height()}, mono ? MonoPixel(bk) : bk);
+        fill(box(x, y, x + width, y + face.Height()), mono ? MonoPixel(bk) : bk);
     }
-    int baseline = y + face.ascent;
-    int pen = x;
+    int64_t baseline = y + face.ascent;
+    int64_t pen = x;
     for (size_t i = 0; i < count; i++) {
         const Glyph& g = face.Get((unsigned char)text[i]);
-        RECT box{pen + g.left, baseline - g.top, pen + g.left + g.width, baseline - g.top + g.height};
+        RECT cell = box(pen + g.left, baseline - g.top, pen + g.left + g.width, baseline - g.top + g.height);
         for (const RECT& c : clip) {
-            RECT q = RectIntersect(box, c);
+            RECT q = RectIntersect(cell, c);
             for (int yy = q.top; yy < q.bottom; yy++) {
-                const uint8_t* cov = g.coverage.data() + (size_t)(yy - box.top) * g.width - box.left;
+                const uint8_t* cov = g.coverage.data() + (size_t)(yy - cell.top) * g.width - cell.left;
                 uint32_t* row = s->Row(yy);
                 for (int xx = q.left; xx < q.right; xx++) {
                     unsigned c8 = cov[xx];
@@ -82,18 +87,18 @@ void DrawLine(DC& dc, FontFace& face, int x, int y, const char* text, size_t cou
             }
         }
         if ((int)i == prefix) {
-            int uy = baseline + face.underlinePosition;
-            fill(RECT{pen, uy, pen + g.advance, uy + 1}, color);
+            int64_t uy = baseline + face.underlinePosition;
+            fill(box(pen, uy, pen + g.advance, uy + 1), color);
         }
         pen += g.advance;
     }
     if (face.underline) {
-        int uy = baseline + face.underlinePosition;
-        fill(RECT{x, uy, x + width, uy + face.underlineThickness}, color);
+        int64_t uy = baseline + face.underlinePosition;
+        fill(box(x, uy, x + width, uy + face.underlineThickness), color);
     }
     if (face.strikeOut) {
-        int sy = baseline - face.strikeoutPosition;
-        fill(RECT{x, sy, x + width, sy + face.strikeoutThickness}, color);
+        int64_t sy = baseline - face.strikeoutPosition;
+        fill(box(x, sy, x + width, sy + face.strikeoutThickness), color);
     }
 }
 
@@ -165,7 +170,7 @@ BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int count, LPSIZE size)
     DC* dc = FindDC(hdc);
     FontFace* face = dc ? FaceOf(*dc) : nullptr;
     if (!face || !size || count < 0 || (count > 0 && !text)) return FALSE;
-    size->cx = Width(*face, text, (size_t)count);
+    size->cx = ClampLong(Width(*face, text, (size_t)count));
     size->cy = face->Height();
     return TRUE;
 }
@@ -201,7 +206,7 @@ int DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format)
 
     // Lines: split at line breaks, then at blanks where words overflow.
     bool single = format & DT_SINGLELINE;
-    int maxWidth = rect->right - rect->left;
+    int64_t maxWidth = (int64_t)rect->right - rect->left;
     std::vector<Line> lines;
     std::string flat; // the text without line-break characters
     std::vector<int> flatPrefix;
@@ -249,35 +254,36 @@ int DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format)
         pos = end + ((chars[end] == '\r' && end + 1 < chars.size() && chars[end + 1] == '\n') ? 2 : 1);
     }
 
-    int lineHeight = face->Height();
-    int total = lineHeight * (int)lines.size();
-    int y = rect->top;
+    // Positions in 64 bits: a rectangle may lie anywhere in the 32-bit range.
+    int64_t lineHeight = face->Height();
+    int64_t total = lineHeight * (int64_t)lines.size();
+    int64_t y = rect->top;
     if (single && (format & DT_VCENTER))
-        y = (rect->top + rect->bottom - lineHeight) / 2;
+        y = ((int64_t)rect->top + rect->bottom - lineHeight) / 2;
     else if (single && (format & DT_BOTTOM))
-        y = rect->bottom - lineHeight;
+        y = (int64_t)rect->bottom - lineHeight;
 
     if (format & DT_CALCRECT) {
-        int widest = 0;
+        int64_t widest = 0;
         for (const Line& l : lines) widest = std::max(widest, Width(*face, flat.data() + l.begin, l.end - l.begin));
-        rect->right = rect->left + widest;
-        rect->bottom = rect->top + total;
-        return total;
+        rect->right = ClampLong(rect->left + widest);
+        rect->bottom = ClampLong(rect->top + total);
+        return ClampLong(total);
     }
 
     const RECT* bound = (format & DT_NOCLIP) ? nullptr : rect;
     for (size_t n = 0; n < lines.size(); n++) {
         const Line& l = lines[n];
-        int w = Width(*face, flat.data() + l.begin, l.end - l.begin);
-        int x = rect->left;
+        int64_t w = Width(*face, flat.data() + l.begin, l.end - l.begin);
+        int64_t x = rect->left;
         if (format & DT_CENTER)
-            x = (rect->left + rect->right - w) / 2;
+            x = ((int64_t)rect->left + rect->right - w) / 2;
         else if (format & DT_RIGHT)
             x = rect->right - w;
         int prefix = -1;
         for (int p : flatPrefix)
             if (p >= (int)l.begin && p < (int)l.end) prefix = p - (int)l.begin;
-        DrawLine(*dc, *face, x, y + (int)n * lineHeight, flat.data() + l.begin, l.end - l.begin, prefix, bound);
+        DrawLine(*dc, *face, x, y + (int64_t)n * lineHeight, flat.data() + l.begin, l.end - l.begin, prefix, bound);
     }
-    return (y - rect->top) + total;
+    return ClampLong((y - rect->top) + total);
 }

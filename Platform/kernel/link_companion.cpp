@@ -33,7 +33,8 @@ std::string LastPart(const std::string& path)
 
 std::string LinkCompanionOf(const std::string& link)
 {
-    if (link.size() < 4 || strcasecmp(link.c_str() + link.size() - 4, ".lnk") != 0) return "";
+    const char* ending = link.size() < 4 ? "" : link.c_str() + link.size() - 4;
+    if (strcasecmp(ending, ".lnk") != 0 && strcasecmp(ending, ".url") != 0) return "";
     return link.substr(0, link.size() - 4) + ".desktop";
 }
 

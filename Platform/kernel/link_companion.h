@@ -1,8 +1,10 @@
-// A shell link file "dir/Game.lnk" has a freedesktop.org desktop entry beside
-// it, "dir/Game.desktop", that starts its target on a Linux desktop.
-// IPersistFile::Save writes the entry (shell/link.cpp); DeleteFileA removes
-// it with the link. The entry names its link in a marker line, so an entry of
-// the same name that belongs to something else is left alone.
+// A shell link file "dir/Game.lnk", or an Internet shortcut "dir/Game.url",
+// has a freedesktop.org desktop entry beside it, "dir/Game.desktop", that
+// does the same on a Linux desktop. IPersistFile::Save writes the entry
+// (shell/link.cpp); DeleteFileA removes it with the shortcut. The entry names
+// its shortcut in a marker line, so an entry of the same name that belongs to
+// something else (another program, or the other kind of shortcut) is left
+// alone.
 #pragma once
 
 #include "Platform/private.h"
@@ -11,9 +13,11 @@
 
 namespace plat {
 
-// "dir/Game.lnk" -> "dir/Game.desktop"; "" for a name without ".lnk".
+// "dir/Game.lnk" or "dir/Game.url" -> "dir/Game.desktop"; "" for a name
+// without either ending.
 std::string LinkCompanionOf(const std::string& link);
-// The marker line of the entry that belongs to the link: "X-Setup-Link=Game.lnk\n".
+// The marker line of the entry that belongs to the shortcut:
+// "X-Setup-Link=Game.lnk\n".
 std::string LinkCompanionMarker(const std::string& link);
 // A value of a desktop-entry key: backslash and line ends escaped.
 std::string DesktopEntryValue(const std::string& text);

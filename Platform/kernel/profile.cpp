@@ -328,9 +328,12 @@ private:
 
 ProfileCache g_profiles;
 
-// Copies a string cut to the buffer; gives the characters copied.
+// Copies a string cut to the buffer; gives the characters copied. A NUL
+// byte in a file's value ends the text there, as it ends the caller's
+// string: the count never runs past what the caller can see.
 DWORD CopyValue(std::string_view value, LPSTR out, DWORD size)
 {
+    value = value.substr(0, value.find('\0'));
     size_t count = value.size() < size ? value.size() : size - 1;
     memcpy(out, value.data(), count);
     out[count] = 0;

@@ -99,6 +99,9 @@ int GetObjectA(HGDIOBJ object, int size, LPVOID buffer);
 HDC CreateCompatibleDC(HDC dc);
 BOOL DeleteDC(HDC dc);
 int GetDeviceCaps(HDC dc, int index);
+// Returns once what was drawn into windows is on the screen: the window
+// system has taken and shown it. TRUE.
+BOOL GdiFlush();
 
 // Bitmaps. Screen-compatible bitmaps are 32 bits per pixel; a bitmap made
 // compatible with a memory DC that holds its first 1x1 bitmap is monochrome,

@@ -5,8 +5,6 @@
 
 #include "types.h"
 
-#include <sys/single_threaded.h>
-
 #include <cstddef>
 
 // Private profiles (INI files). Section and key names match without regard to
@@ -258,28 +256,6 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int count, LPS
 
 // The time-out that never ends.
 #define INFINITE 0xFFFFFFFFu
-
-// Beside the Win32 calls: TRUE while the process has never had more than one
-// thread, so locks may be skipped. Inline: the memory tracker asks on every
-// allocation.
-inline BOOL IsProcessSingleThreaded()
-{
-    return __libc_single_threaded != 0;
-}
-
-// Beside the Win32 calls: zeroed memory for a table that is read at random,
-// backed by huge pages where the system offers them, so that its lookups
-// seldom miss the TLB; null when there is no memory. FreeLargeTable takes the
-// size that was asked for.
-void* AllocLargeTable(size_t bytes);
-void FreeLargeTable(void* table, size_t bytes);
-
-// Beside the Win32 calls: the heap keeps what is freed at its top for the
-// next allocations rather than handing it back to the system at once, and
-// serves blocks of up to 32 MB itself. A large block freed and
-// made again, as a script's string or table copy is, then does not come
-// back page by page. Called once, before the first allocation that matters.
-void KeepFreedHeapTop();
 
 // The calling thread's last-error code: SetLastError stores it, GetLastError
 // reads it back (0 on a thread that has set none). Functions of the subset

@@ -1,6 +1,7 @@
 // The SHELL32 and OLE32 calls of the Win32 subset: COM start-up, the
-// shell-link object with its IPersistFile, ShellExecuteA, special folders on
-// the XDG folders, item-id lists and the folder picker.
+// shell-link and Internet-shortcut objects with their IPersistFile,
+// ShellExecuteA, special folders on the XDG folders, item-id lists and the
+// folder picker.
 #pragma once
 
 #include "types.h"
@@ -69,10 +70,12 @@ inline bool operator!=(const GUID& a, const GUID& b)
     return !(a == b);
 }
 
-extern const CLSID CLSID_ShellLink; // {00021401-0000-0000-C000-000000000046}
-extern const IID IID_IUnknown;      // {00000000-0000-0000-C000-000000000046}
-extern const IID IID_IShellLinkA;   // {000214EE-0000-0000-C000-000000000046}
-extern const IID IID_IPersistFile;  // {0000010B-0000-0000-C000-000000000046}
+extern const CLSID CLSID_ShellLink;            // {00021401-0000-0000-C000-000000000046}
+extern const CLSID CLSID_InternetShortcut;     // {FBF23B40-E3F0-101B-8488-00AA003E56F8}
+extern const IID IID_IUnknown;                 // {00000000-0000-0000-C000-000000000046}
+extern const IID IID_IShellLinkA;              // {000214EE-0000-0000-C000-000000000046}
+extern const IID IID_IUniformResourceLocatorA; // {FBF23B80-E3F0-101B-8488-00AA003E56F8}
+extern const IID IID_IPersistFile;             // {0000010B-0000-0000-C000-000000000046}
 
 #define STDMETHODCALLTYPE
 #define CLSCTX_INPROC_SERVER 0x1
@@ -87,8 +90,10 @@ protected:
 };
 
 // The shell link: a target (file or web address), its working folder,
-// arguments and description. Texts are cut to MAX_PATH - 1 bytes (the
-// description to INFOTIPSIZE - 1).
+// arguments and description. Paths are kept whole up to the system's limit
+// (PATH_MAX - 1 bytes) and arguments up to INFOTIPSIZE - 1 bytes; a longer
+// text is refused with E_INVALIDARG and leaves the link as it was. The
+// description is cut to INFOTIPSIZE - 1 bytes.
 #define INFOTIPSIZE 1024
 struct IShellLinkA : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetDescription(LPSTR out, int size) = 0;
@@ -103,13 +108,33 @@ protected:
     ~IShellLinkA() = default;
 };
 
-// Save writes the link file under the given name, a Windows shell link
-// (.lnk format: target path, working folder, arguments and description), and
-// beside it a freedesktop.org desktop entry of the same stem ("Game.lnk" and
-// "Game.desktop") that starts the target (or opens a web address) on a Linux
-// desktop; the entry starts a program as CreateProcessA does (a Windows
-// program through "wine", a missing "X.exe" as the native "X" beside it).
-// plat_DeleteLinkCompanion (kernel/link_companion.h) removes that entry, and
+// The Internet shortcut: a web address. Its file is an INI text,
+// "[InternetShortcut]" with "URL=" and the address.
+struct IUniformResourceLocatorA : IUnknown {
+    // An address holding a control character is refused (E_INVALIDARG); the
+    // flags are not looked at.
+    virtual HRESULT STDMETHODCALLTYPE SetURL(LPCSTR url, DWORD flags) = 0;
+
+protected:
+    ~IUniformResourceLocatorA() = default;
+};
+
+// Save writes the shortcut file under the given name and beside it a
+// freedesktop.org desktop entry of the same stem ("Game.lnk" or "Game.url",
+// and "Game.desktop") that does the same on a Linux desktop. The shell link
+// is a Windows shell link (.lnk format: target path, working folder,
+// arguments and description). Its entry starts a program as CreateProcessA
+// does (a Windows program through "wine", a missing "X.exe" as the native "X"
+// beside it), when the target is one by name and by content: named "X.exe",
+// or without an extension as Linux programs are, and a program or missing (a
+// Windows program only as "X.exe"). Any other target is a document, and the
+// entry, like that of a web address, is a link (Type=Link) to it, which the
+// desktop opens with the program for its type. A file or a
+// symbolic link already at either name is replaced, never written through.
+// The save fails (E_FAIL) when a path it is given, read with both
+// separators, passes an existing file or folder whose name holds a
+// backslash: which of them would be meant cannot be told.
+// plat_DeleteLinkCompanion (kernel/link_companion.h) removes the entry, and
 // DeleteFileA calls it.
 struct IPersistFile : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE Save(LPCOLESTR fileName, BOOL remember) = 0;
@@ -118,7 +143,8 @@ protected:
     ~IPersistFile() = default;
 };
 
-// Only CLSID_ShellLink exists; an outer object fails.
+// Only CLSID_ShellLink and CLSID_InternetShortcut exist; an outer object
+// fails.
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid, void** object);
 void CoTaskMemFree(LPVOID block);
 

@@ -192,6 +192,15 @@ int gsDlgRepaint(gsVM* vm)
         dlg->Invalidate(nullptr, FALSE);
         D9_ASSERT_AS(dlg->m_hwnd, "hwnd", "gsDlgRepaint");
         UpdateWindow(dlg->m_hwnd);
+        // What the repaint drew must be on the screen before the script goes
+        // on, perhaps busy for seconds (a message shown for a while). Windows
+        // holds back a thread's drawing until the thread flushes it or looks
+        // for messages; Wine, whose GdiFlush does nothing, pushes it out when
+        // the thread looks for messages and finds none. A look for a paint of
+        // the window just painted finds none, and takes nothing.
+        GdiFlush();
+        MSG msg;
+        PeekMessageA(&msg, dlg->m_hwnd, WM_PAINT, WM_PAINT, PM_NOREMOVE);
     });
 }
 

@@ -12,6 +12,21 @@ namespace {
 
 enum { kLeft, kRight, kCenter };
 
+// GDI draws in a device space of 2^27 pixels each way: nothing beyond it can
+// be shown. Rectangles and border widths are cut to it as they are read, so
+// that sums and differences of a few of them stay far inside an int; a
+// rectangle sized in the billions draws as one reaching past every side of
+// the window.
+const int kReach = (1 << 27) - 1;
+int Reach(int v)
+{
+    return std::clamp(v, -kReach, kReach);
+}
+RECT Reach(const RECT& r)
+{
+    return RECT{Reach(r.left), Reach(r.top), Reach(r.right), Reach(r.bottom)};
+}
+
 // Reading rule of an alignment: a centred part is both bits.
 int Horizontal(int align)
 {
@@ -55,7 +70,7 @@ void cWUIItem::DrawRect()
 {
     D9_Guard("cWUIItem::DrawRect", [&] {
         HDC dc = m_drawdc;
-        RECT d = GetRect(IIRECT);
+        RECT d = Reach(GetRect(IIRECT));
         HPEN pen = CreatePen(PS_SOLID, 0, GetInt(IICOLOR));
         if (!pen) return;
         HGDIOBJ old = SelectObject(dc, pen);
@@ -75,7 +90,7 @@ void cWUIItem::DrawColor()
     D9_Guard("cWUIItem::DrawColor", [&] {
         HBRUSH brush = CreateSolidBrush(GetInt(IICOLOR));
         if (!brush) return;
-        RECT d = GetRect(IIRECT);
+        RECT d = Reach(GetRect(IIRECT));
         FillRect(m_drawdc, &d, brush);
         DeleteObject(brush);
     });
@@ -86,7 +101,7 @@ void cWUIItem::DrawColor()
 void cWUIItem::DrawGradient()
 {
     D9_Guard("cWUIItem::DrawGradient", [&] {
-        RECT d = GetRect(IIRECT);
+        RECT d = Reach(GetRect(IIRECT));
         const POINT corner[4] = {{d.left, d.top}, {d.right, d.top}, {d.right, d.bottom}, {d.left, d.bottom}};
         TRIVERTEX v[4];
         for (int i = 0; i < 4; i++) {
@@ -122,9 +137,16 @@ void cWUIItem::DrawImgPart(HDC src, const RECT& d, const RECT& s, int align, int
     if (wrap == IIWRAP_REPEAT) {
         if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
         int cols = dw / sw + (dw % sw != 0), rows = dh / sh + (dh % sh != 0);
-        for (int r = 0; r < rows; r++) {
+        // Only the tiles that meet the clip box: the others would draw
+        // nothing, and a large item of small tiles has billions of them.
+        RECT box;
+        if (GetClipBox(dc, &box) == ERROR) return;
+        const int x0 = box.left - d.left, x1 = box.right - d.left, y0 = box.top - d.top, y1 = box.bottom - d.top;
+        const int firstCol = std::max(0, x0 / sw), lastCol = std::min(cols, x1 / sw + 1);
+        const int firstRow = std::max(0, y0 / sh), lastRow = std::min(rows, y1 / sh + 1);
+        for (int r = firstRow; r < lastRow; r++) {
             int th = (r == rows - 1 && dh % sh) ? dh % sh : sh;
-            for (int c = 0; c < cols; c++) {
+            for (int c = firstCol; c < lastCol; c++) {
                 int tw = (c == cols - 1 && dw % sw) ? dw % sw : sw;
                 blit(d.left + c * sw, d.top + r * sh, tw, th, s.left, s.top, tw, th, key);
             }
@@ -144,7 +166,7 @@ void cWUIItem::DrawImgMap(const RECT& s)
     cResBitmap* bm = Bitmap(GetInt(IIIMGRES));
     if (!bm || !bm->m_dc) return;
     SetStretchBltMode(m_drawdc, GetInt(IIIMGSTRETCHMODE) ? HALFTONE : COLORONCOLOR);
-    DrawImgPart(bm->m_dc, GetRect(IIRECT), s, GetInt(IIIMGALIGN), GetInt(IIIMGWRAP));
+    DrawImgPart(bm->m_dc, Reach(GetRect(IIRECT)), Reach(s), GetInt(IIIMGALIGN), GetInt(IIIMGWRAP));
 }
 
 void cWUIItem::DrawImg()
@@ -161,10 +183,11 @@ void cWUIItem::DrawImg9Map(const RECT& s)
     cResBitmap* bm = Bitmap(GetInt(IIIMGRES));
     if (!bm || !bm->m_dc) return;
     SetStretchBltMode(m_drawdc, GetInt(IIIMGSTRETCHMODE) ? HALFTONE : COLORONCOLOR);
-    RECT d = GetRect(IIRECT);
-    int bl = GetInt(IIIMGBORDERLEFT), bt = GetInt(IIIMGBORDERTOP);
-    int br = GetInt(IIIMGBORDERRIGHT), bb = GetInt(IIIMGBORDERBOTTOM);
-    int sw = s.right - s.left, sh = s.bottom - s.top;
+    RECT d = Reach(GetRect(IIRECT));
+    int bl = Reach(GetInt(IIIMGBORDERLEFT)), bt = Reach(GetInt(IIIMGBORDERTOP));
+    int br = Reach(GetInt(IIIMGBORDERRIGHT)), bb = Reach(GetInt(IIIMGBORDERBOTTOM));
+    const RECT map = Reach(s);
+    int sw = map.right - map.left, sh = map.bottom - map.top;
     const int L = d.left, T = d.top, R = d.right, B = d.bottom;
     auto piece = [&](bool drawn, RECT to, RECT from, int align, int wrap) {
         if (!drawn) return;
@@ -175,7 +198,7 @@ void cWUIItem::DrawImg9Map(const RECT& s)
         if (to.right <= to.left || to.bottom <= to.top) return;
         DrawImgPart(bm->m_dc, to, from, align, wrap);
     };
-    const int sL = s.left, sT = s.top, sR = s.right, sB = s.bottom;
+    const int sL = map.left, sT = map.top, sR = map.right, sB = map.bottom;
     piece(bl && bt, {L, T, L + bl, T + bt}, {sL, sT, sL + bl, sT + bt}, 5, IIWRAP_NORMAL);
     piece(bt, {L + bl, T, R - br, T + bt}, {sL + bl, sT, sR - br, sT + bt}, 7, GetInt(IIIMGWRAPTOP));
     piece(br && bt, {R - br, T, R, T + bt}, {sR - br, sT, sR, sT + bt}, 6, IIWRAP_NORMAL);
@@ -215,7 +238,7 @@ void cWUIItem::DrawTextColor(COLORREF color)
     else if (v == kRight)
         format |= DT_BOTTOM;
     format |= DT_WORDBREAK;
-    RECT r = GetRect(IIRECT);
+    RECT r = Reach(GetRect(IIRECT));
     if (GetInt(IIBUTPRESSED)) {
         r.left++;
         r.top++;
@@ -237,7 +260,7 @@ void cWUIItem::DrawButton()
 {
     D9_Guard("cWUIItem::DrawButton", [&] {
         int pressed = GetInt(IIBUTPRESSED);
-        RECT s = GetRect(IIIMGMAP);
+        RECT s = Reach(GetRect(IIIMGMAP));
         if (pressed == 1) s = RECT{s.right, s.top, 2 * s.right, s.bottom};
         if (GetInt(IIIMG9))
             DrawImg9Map(s);

@@ -1,5 +1,6 @@
 #include "Setup/Wui/WUIItemEdit.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Engine/Common/D9Guard.h"
@@ -49,13 +50,21 @@ const char* cWUIItemEdit::GetText(int)
     });
 }
 
+// A control shows no more than the screen: its edges are kept between one
+// screen's size before the dialog's origin and two after it, so that a
+// rectangle sized in the billions makes neither an overflow nor a control
+// of that size.
 int cWUIItemEdit::Build()
 {
     return D9_Guard("cWUIItemEdit::Build", [&] {
         RECT r = GetRect(IIRECT);
-        m_edit = CreateWindowExA(0, "EDIT", nullptr, WS_CHILD | ES_WANTRETURN | ES_AUTOHSCROLL, r.left, r.top,
-                                 r.right - r.left, r.bottom - r.top, m_dlg ? m_dlg->m_hwnd : nullptr, nullptr,
-                                 cWUIApp::m_instance, nullptr);
+        const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+        auto across = [&](LONG v) { return (int)std::clamp<LONG>(v, -sw, 2 * sw); };
+        auto down = [&](LONG v) { return (int)std::clamp<LONG>(v, -sh, 2 * sh); };
+        const int x = across(r.left), y = down(r.top);
+        m_edit =
+            CreateWindowExA(0, "EDIT", nullptr, WS_CHILD | ES_WANTRETURN | ES_AUTOHSCROLL, x, y, across(r.right) - x,
+                            down(r.bottom) - y, m_dlg ? m_dlg->m_hwnd : nullptr, nullptr, cWUIApp::m_instance, nullptr);
         if (!m_edit) return 0;
         ShowWindow(m_edit, SW_SHOW);
         return 1;

@@ -79,7 +79,11 @@ LRESULT cWnd::WndProc(UINT message, WPARAM wparam, LPARAM lparam)
         // Unsigned: a captured mouse left of or above the client area arrives
         // as positions near 65535.
         case WM_MOUSEMOVE: return OnHWndMouseMove((int)wparam, LOWORD(lparam), HIWORD(lparam));
-        case WM_LBUTTONDOWN: return OnHWndLButtonDown((int)wparam, LOWORD(lparam), HIWORD(lparam));
+        // The class asks for double clicks, so the second of two quick
+        // presses arrives as one: it is a press like the first, or a second
+        // quick tap on a button would be lost.
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: return OnHWndLButtonDown((int)wparam, LOWORD(lparam), HIWORD(lparam));
         case WM_LBUTTONUP: return OnHWndLButtonUp((int)wparam, LOWORD(lparam), HIWORD(lparam));
         default: return DefWindowProcA(m_hwnd, message, wparam, lparam);
         }
@@ -156,9 +160,9 @@ int cWnd::Attach(HWND hwnd)
     return D9_Guard("cWnd::Attach", [&] {
         if (m_hwnd) return 0;
         D9_ASSERT_AS(FindHWND(hwnd) == -1, "FindHWND(hwnd)==-1", "cWnd::Attach");
+        if (AddHWND(hwnd) < 0) return 0;
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, (LONG_PTR)this);
         m_hwnd = hwnd;
-        AddHWND(hwnd);
         return 1;
     });
 }
@@ -269,9 +273,11 @@ LRESULT CALLBACK cWnd::GlobalWndProc(HWND hwnd, UINT message, WPARAM wparam, LPA
         if (message == WM_NCCREATE) {
             cWnd* wnd = (cWnd*)((CREATESTRUCTA*)lparam)->lpCreateParams;
             if (wnd) {
+                // A window the full registry cannot hold could never be found
+                // again: its creation fails instead.
+                if (AddHWND(hwnd) < 0) return FALSE;
                 SetWindowLongPtrA(hwnd, GWLP_USERDATA, (LONG_PTR)wnd);
                 wnd->m_hwnd = hwnd;
-                AddHWND(hwnd);
                 return DefWindowProcA(hwnd, message, wparam, lparam);
             }
         } else if (message == WM_NCDESTROY) {

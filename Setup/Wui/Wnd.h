@@ -19,7 +19,8 @@ public:
 
     // Creates the window of class HWNDCLASS_CWND with this object as its
     // creation parameter; the binding happens during creation. 1, or 0 (with
-    // a channel 2 message) when the window cannot be created.
+    // a channel 2 message) when the window cannot be created, also when the
+    // registry is full (WND_MAXHWND bound windows).
     virtual int CreateHWND(DWORD exstyle, const char* title, DWORD style, int x, int y, int width, int height,
                            cWnd* parent, HMENU menu, HINSTANCE instance);
     virtual int Send(UINT message, WPARAM wparam, LPARAM lparam);
@@ -54,7 +55,8 @@ public:
     virtual LRESULT OnHWndKeyUp(int key, WPARAM wparam);
     virtual LRESULT OnHWndChar(int key, WPARAM wparam);
 
-    // Binds an existing window: 0 when this object already has one.
+    // Binds an existing window: 0 when this object already has one or the
+    // registry is full.
     virtual int Attach(HWND hwnd);
     // Unbinds the window (the window lives on): 0 when there is none.
     virtual int Detach();

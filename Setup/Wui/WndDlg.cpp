@@ -15,6 +15,31 @@ bool IsItem(int capture)
     return capture >= 0 && capture < DLG_MAXITEMS;
 }
 
+// Mouse and key input still queued when a command has run came while the
+// program was busy with it, and was given to what the window showed then (a
+// message shown for a while, the page before), never to the page the
+// command leaves: it is dropped, not replayed there. A quit taken on the way
+// is put back.
+void DropQueuedInput()
+{
+    const UINT ranges[][2] = {{WM_MOUSEFIRST, WM_MOUSELAST}, {WM_KEYFIRST, WM_KEYLAST}};
+    for (const auto& range : ranges) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, range[0], range[1], PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                PostQuitMessage((int)msg.wParam);
+                return;
+            }
+        }
+    }
+}
+
+// Right and bottom are exclusive.
+bool Contains(const RECT& r, int x, int y)
+{
+    return r.left <= x && x < r.right && r.top <= y && y < r.bottom;
+}
+
 } // namespace
 
 cWndDlg::~cWndDlg()
@@ -159,14 +184,31 @@ void cWndDlg::UpdateCapture(int x, int y)
         for (int i = 0; i < m_itemcount; i++) {
             cWUIItem* item = m_item[i];
             if (!item || !item->GetInt(IIINTERACTIVE)) continue;
-            RECT r = item->GetRect(IIRECT);
-            if (r.left <= x && x < r.right && r.top <= y && y < r.bottom) {
+            if (Contains(item->GetRect(IIRECT), x, y)) {
                 SetCapture(i);
                 WUISetCursor(WUI_CURSOR_HAND);
                 return;
             }
         }
     });
+}
+
+void cWndDlg::TrackPointer(int x, int y)
+{
+    if (IsItem(m_capture)) {
+        cWUIItem* item = m_item[m_capture];
+        bool inside = Contains(item->GetRect(IIRECT), x, y);
+        // A pressed push button keeps the capture outside it, so that a
+        // release there can cancel the click.
+        bool held = !item->GetInt(IIBUTCHECK) && item->GetInt(IIBUTPRESSED);
+        if (inside || held) {
+            WUISetCursor(inside ? WUI_CURSOR_HAND : WUI_CURSOR_ARROW);
+            return;
+        }
+        WUISetCursor(WUI_CURSOR_ARROW);
+        SetCapture(DLG_CAPTURE_NONE);
+    }
+    UpdateCapture(x, y);
 }
 
 LRESULT cWndDlg::OnHWndMouseMove(int, int x, int y)
@@ -176,16 +218,8 @@ LRESULT cWndDlg::OnHWndMouseMove(int, int x, int y)
             POINT p;
             GetCursorPos(&p);
             Move(p.x - m_dragpos.x, p.y - m_dragpos.y, GetW(), GetH(), TRUE);
-        } else if (IsItem(m_capture)) {
-            cWUIItem* item = m_item[m_capture];
-            RECT r = item->GetRect(IIRECT);
-            bool inside = r.left <= x && x < r.right && r.top <= y && y < r.bottom;
-            WUISetCursor(inside ? WUI_CURSOR_HAND : WUI_CURSOR_ARROW);
-            // A pressed push button keeps the capture outside it, so that a
-            // release there can cancel the click.
-            if ((item->GetInt(IIBUTCHECK) || !item->GetInt(IIBUTPRESSED)) && !inside) SetCapture(DLG_CAPTURE_NONE);
         } else {
-            UpdateCapture(x, y);
+            TrackPointer(x, y);
         }
         return 0;
     });
@@ -194,6 +228,9 @@ LRESULT cWndDlg::OnHWndMouseMove(int, int x, int y)
 LRESULT cWndDlg::OnHWndLButtonDown(int keys, int x, int y)
 {
     return D9_Guard("cWndDlg::OnHWndLButtonDown", [&]() -> LRESULT {
+        // The press acts on what is under it, whatever the moves before it
+        // left captured.
+        if (m_capture != DLG_CAPTURE_DRAG) TrackPointer(x, y);
         if (IsItem(m_capture)) {
             m_item[m_capture]->Notify(IINOTIFY_PRESS, x, y);
             RunCmd();
@@ -244,6 +281,7 @@ bool cWndDlg::RunCmd()
     m_cmd = nullptr;
     m_alive = &run.m_flag;
     WUIScriptDo(run.m_cmd);
+    DropQueuedInput();
     return run.m_flag.m_alive;
 }
 

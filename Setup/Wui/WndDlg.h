@@ -80,10 +80,16 @@ public:
 
 private:
     // Runs the pending command, which the dialog gives up first: the script
-    // may clear the page, set another command or destroy the dialog. Returns
-    // false when the dialog was deleted meanwhile; then nothing of it may be
-    // touched.
+    // may clear the page, set another command or destroy the dialog. Mouse
+    // and key input queued meanwhile is then dropped. Returns false when the
+    // dialog was deleted meanwhile; then nothing of it may be touched.
     bool RunCmd();
+    // Follows the pointer at (x, y) outside a drag: the captured item lets
+    // go when the pointer has left it, and the item now under the pointer
+    // takes the capture at once, so a pointer that lands on another item in
+    // one step (a tap, a pen, automation) finds it captured. A pressed push
+    // button keeps the capture.
+    void TrackPointer(int x, int y);
     // Set by RunCmd while a command runs; the destructor clears the flags of
     // every run in progress, innermost first.
     struct cAlive {

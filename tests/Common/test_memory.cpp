@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#ifdef _WIN32
+#include <malloc.h>
+#endif
 #include <random>
 #include <stdexcept>
 #include <thread>
@@ -220,6 +223,136 @@ TEST_F(Memory, LockedPathsBehaveLikeTheInlineOnes)
         EXPECT_EXIT(run(threaded), ::testing::ExitedWithCode(0), "counted 1 released 1 logged 1") << threaded;
 }
 
+// Every kind of block the tracker can be handed, released or resized through
+// every entry point. What the inline paths do while the process has one
+// thread, and what the locked paths do once it has had a second, must agree
+// row by row, and each row logs what the table says. Both run in one child
+// process started afresh (a process never goes back to one thread); it
+// prints what went wrong. Windows has no inline paths, and there the table
+// alone is checked.
+TEST_F(Memory, InlineAndLockedPathsAgreeOnEveryKindOfBlock)
+{
+    enum Kind { kBuffer, kObject, kEarlierBuffer, kUnrecordedBuffer, kUntrackedBuffer, kForeign, kFreed, kDeleted, kNull };
+    enum Op { kFree, kDelete, kDeleteFree, kRealloc };
+    enum Outcome { kDone, kMismatch, kUnregistered, kNullLine };
+    struct Row {
+        Kind kind;
+        Op op;
+        Outcome outcome;
+    };
+    std::vector<Row> rows;
+    for (Op op : {kFree, kDelete, kDeleteFree, kRealloc}) {
+        rows.push_back({kBuffer, op, op == kFree || op == kRealloc ? kDone : kMismatch});
+        rows.push_back({kObject, op, op == kDelete || op == kDeleteFree ? kDone : kMismatch});
+        for (Kind kind : {kEarlierBuffer, kUnrecordedBuffer, kUntrackedBuffer, kForeign, kFreed, kDeleted})
+            rows.push_back({kind, op, kUnregistered});
+        rows.push_back({kNull, op, op == kRealloc ? kDone : kNullLine});
+    }
+    auto Make = [](Kind kind) -> void* {
+        void* p = nullptr;
+        switch (kind) {
+        case kBuffer: return D9_Malloc(24, "m.cpp", 1, "cM::Make");
+        case kObject: return D9_New(24, "n.cpp", 2, "cN::Make");
+        case kEarlierBuffer:
+            p = D9_Malloc(24, D9_HERE);
+            D9_MemDone();
+            D9_MemInit();
+            return p;
+        case kUnrecordedBuffer:
+            D9_MemDone();
+            p = D9_Malloc(24, D9_HERE);
+            D9_MemInit();
+            return p;
+        case kUntrackedBuffer:
+            p = D9_Malloc(24, D9_HERE);
+            D9_Delete(p, D9_HERE);
+            return p;
+        case kForeign: return malloc(24);
+        case kFreed:
+            p = D9_Malloc(24, D9_HERE);
+            D9_Free(p, D9_HERE);
+            return p;
+        case kDeleted:
+            p = D9_New(24, D9_HERE);
+            D9_DeleteFree(p, D9_HERE);
+            return p;
+        case kNull: return nullptr;
+        }
+        return p;
+    };
+    const char* const site = "[cO::Op; 5; o.cpp]";
+    auto Expected = [&](const Row& row) -> std::string {
+        bool objectop = row.op == kDelete || row.op == kDeleteFree;
+        switch (row.outcome) {
+        case kDone: return "";
+        case kMismatch:
+            return std::string("Releasing pointer that don't match:   THIS: ") + site + " size=24, mode=" +
+                   (objectop ? "1" : "0") + "   TRACK:" +
+                   (row.kind == kBuffer ? "[cM::Make; 1; m.cpp] size=24, mode=0\n"
+                                        : "[cN::Make; 2; n.cpp] size=24, mode=1\n");
+        case kUnregistered: return std::string("Releasing unregistered (or released) pointer ") + site + "\n";
+        case kNullLine: return std::string(objectop ? "Delete" : "Free") + " NULL pointer " + site + "\n";
+        }
+        return "";
+    };
+    // What a row did: its log, how the counters and the live blocks moved,
+    // and whether a realloc gave a block.
+    auto Run = [&](const Row& row) {
+        void* p;
+        {
+            LogCapture setup;
+            p = Make(row.kind);
+        }
+        d9MemCounters before = D9_MemCounters();
+        int blocks = D9_MemBlockCount();
+        LogCapture log;
+        bool result = true;
+        switch (row.op) {
+        case kFree: D9_Free(p, "o.cpp", 5, "cO::Op"); break;
+        case kDelete: D9_Delete(p, "o.cpp", 5, "cO::Op"); break;
+        case kDeleteFree: D9_DeleteFree(p, "o.cpp", 5, "cO::Op"); break;
+        case kRealloc: result = D9_Realloc(p, 40, "o.cpp", 5, "cO::Op") != nullptr; break;
+        }
+        d9MemCounters after = D9_MemCounters();
+        char moved[200];
+        snprintf(moved, sizeof(moved), "total %lld buffers %lld objects %lld calls %lld/%lld/%lld/%lld blocks %d%s",
+                 (long long)(after.total - before.total), (long long)(after.buffers - before.buffers),
+                 (long long)(after.objects - before.objects), (long long)(after.malloc_calls - before.malloc_calls),
+                 (long long)(after.free_calls - before.free_calls), (long long)(after.new_calls - before.new_calls),
+                 (long long)(after.delete_calls - before.delete_calls), D9_MemBlockCount() - blocks,
+                 result ? "" : " no block");
+        return std::pair<std::string, std::string>(log.Text(), moved);
+    };
+    auto child = [&] {
+        std::vector<std::pair<std::string, std::string>> inline_runs, locked_runs;
+        for (const Row& row : rows) inline_runs.push_back(Run(row));
+        std::thread([] {}).join();
+        for (const Row& row : rows) locked_runs.push_back(Run(row));
+        int problems = 0;
+        for (size_t i = 0; i < rows.size(); i++) {
+            const Row& row = rows[i];
+            const auto& [log, moved] = locked_runs[i];
+            std::string unchanged = "total 0 buffers 0 objects 0 calls 0/0/0/0 blocks 0";
+            if (row.op == kRealloc) unchanged += " no block";
+            std::string wrong;
+            if (inline_runs[i] != locked_runs[i])
+                wrong = "inline: " + inline_runs[i].first + inline_runs[i].second;
+            else if (log != Expected(row))
+                wrong = "expected: " + Expected(row);
+            else if (row.outcome == kUnregistered && moved != unchanged)
+                wrong = "expected: " + unchanged;
+            if (wrong.empty()) continue;
+            problems++;
+            fprintf(stderr, "kind %d op %d, locked: %s%s\n  %s\n", row.kind, row.op, log.c_str(), moved.c_str(),
+                    wrong.c_str());
+        }
+        fprintf(stderr, "problems: %d\n", problems);
+        std::_Exit(0);
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "problems: 0\n");
+}
+
 // Every block keeps its own call site among many: call sites that differ in
 // file, line or function only, and lines of any size.
 TEST_F(Memory, ManyCallSitesAreTold)
@@ -237,6 +370,24 @@ TEST_F(Memory, ManyCallSitesAreTold)
         ASSERT_NE(log.Text().find(track), std::string::npos) << log.Text();
     }
     EXPECT_EQ(Delta().total, 0);
+}
+
+// The release's side of a mismatch shows the size the heap keeps for the
+// block when it is released, the record's side the size it was given; they
+// differ for a block the heap shrank in place behind the tracker's back.
+TEST_F(Memory, MismatchShowsTheSizeTheReleaseSees)
+{
+#ifdef _WIN32
+    LogCapture log;
+    void* obj = D9_New(64, "n.cpp", 3, "cN::Make");
+    ASSERT_EQ(_expand(obj, 16), obj) << "the heap shrinks a block where it is";
+    D9_Free(obj, "f.cpp", 9, "cF::Drop");
+    EXPECT_EQ(log.Text(), "Releasing pointer that don't match:   THIS: [cF::Drop; 9; f.cpp] size=16, mode=0   "
+                          "TRACK:[cN::Make; 3; n.cpp] size=64, mode=1\n");
+    EXPECT_EQ(Delta().total, 0) << "the counters drop what they counted";
+#else
+    GTEST_SKIP() << "this heap has no block-size query: a release knows its block's size from the record alone";
+#endif
 }
 
 TEST_F(Memory, ThrowingConstructorGivesItsMemoryBack)

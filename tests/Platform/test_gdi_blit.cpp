@@ -1,5 +1,7 @@
 #include "tests/Platform/GuiTest.h"
 
+#include <climits>
+
 namespace {
 
 const COLORREF kWhite = RGB(255, 255, 255);
@@ -168,6 +170,76 @@ TEST_F(GdiBlit, TwoGradientTrianglesCoverTheRectangleOnce)
     EXPECT_EQ(GetPixel(pic.dc(), 10, 5), RGB(180, 0, 0));
     GRADIENT_TRIANGLE bad = {0, 1, 4};
     EXPECT_FALSE(GradientFill(pic.dc(), v, 4, &bad, 1, GRADIENT_FILL_TRIANGLE));
+}
+
+// Blits take any 32-bit origins and extents, negative ones included: only
+// the visible part of the destination is worked out, so a blit sized in the
+// billions costs what the picture does.
+TEST_F(GdiBlit, BlitsAtTheIntegerLimitsDrawTheirVisiblePart)
+{
+    const COLORREF red = RGB(200, 10, 10);
+    const int half = 1 << 30;
+    enum Call { kStretch, kHalftone, kBit, kTransparent };
+    struct Case {
+        const char* what;
+        Call call;
+        int x, y, w, h, sx, sy, sw, sh;
+        BOOL result;
+        bool covered; // every pixel red, or every pixel untouched
+    } cases[] = {
+        {"one pixel stretched over a billion", kStretch, -half, -half, INT_MAX, INT_MAX, 0, 0, 1, 1, TRUE, true},
+        {"the same, halftone", kHalftone, -half, -half, INT_MAX, INT_MAX, 0, 0, 1, 1, TRUE, true},
+        {"the lowest widths, mirrored", kStretch, INT_MAX, INT_MAX, INT_MIN, INT_MIN, 0, 0, 1, 1, TRUE, true},
+        {"the lowest widths, halftone", kHalftone, INT_MAX, INT_MAX, INT_MIN, INT_MIN, 0, 0, 1, 1, TRUE, true},
+        {"a source of the lowest widths", kStretch, 0, 0, 4, 3, INT_MAX, INT_MAX, INT_MIN, INT_MIN, TRUE, false},
+        {"the same, halftone", kHalftone, 0, 0, 4, 3, INT_MAX, INT_MAX, INT_MIN, INT_MIN, TRUE, false},
+        {"past the highest corner", kBit, INT_MAX, INT_MAX, INT_MAX, INT_MAX, 0, 0, 0, 0, TRUE, false},
+        {"from the lowest corner", kBit, INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MIN, INT_MIN, 0, 0, TRUE, false},
+        {"a key blit past the source", kTransparent, 0, 0, 4, 3, INT_MAX, 0, INT_MAX, 1, FALSE, false},
+        {"a key blit over a billion", kTransparent, -half, -half, INT_MAX, INT_MAX, 0, 0, 1, 1, TRUE, true},
+    };
+    MemoryPicture src(1, 1, red);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryPicture dst(4, 3, kWhite);
+        SetStretchBltMode(dst.dc(), c.call == kHalftone ? HALFTONE : COLORONCOLOR);
+        BOOL result = c.call == kBit ? BitBlt(dst.dc(), c.x, c.y, c.w, c.h, src.dc(), c.sx, c.sy, SRCCOPY)
+                      : c.call == kTransparent
+                          ? TransparentBlt(dst.dc(), c.x, c.y, c.w, c.h, src.dc(), c.sx, c.sy, c.sw, c.sh, kKey)
+                          : StretchBlt(dst.dc(), c.x, c.y, c.w, c.h, src.dc(), c.sx, c.sy, c.sw, c.sh, SRCCOPY);
+        EXPECT_EQ(result, c.result);
+        for (int y = 0; y < 3; y++) EXPECT_EQ(dst.Row(y, 0, 4, red), c.covered ? "####" : "....") << "row " << y;
+    }
+}
+
+TEST_F(GdiBlit, GradientsAtTheIntegerLimitsShadeWhatTheyReach)
+{
+    const LONG lo = INT_MIN, hi = INT_MAX;
+    // The item gradient over everything: one colour, then black to red.
+    MemoryPicture flat(6, 4, kKey), shaded(6, 4, kKey);
+    TRIVERTEX one[4] = {Vertex(lo, lo, RGB(0, 90, 0)), Vertex(hi, lo, RGB(0, 90, 0)), Vertex(hi, hi, RGB(0, 90, 0)),
+                        Vertex(lo, hi, RGB(0, 90, 0))};
+    TRIVERTEX ramp[4] = {Vertex(lo, lo, kBlack), Vertex(hi, lo, RGB(200, 0, 0)), Vertex(hi, hi, RGB(200, 0, 0)),
+                         Vertex(lo, hi, kBlack)};
+    GRADIENT_TRIANGLE t[2] = {{0, 1, 2}, {0, 2, 3}};
+    ASSERT_TRUE(GradientFill(flat.dc(), one, 4, t, 2, GRADIENT_FILL_TRIANGLE));
+    ASSERT_TRUE(GradientFill(shaded.dc(), ramp, 4, t, 2, GRADIENT_FILL_TRIANGLE));
+    for (int y = 0; y < 4; y++)
+        for (int x = 0; x < 6; x++) {
+            EXPECT_EQ(GetPixel(flat.dc(), x, y), RGB(0, 90, 0)) << x << ", " << y;
+            // The middle of the span, half way from black to red.
+            COLORREF c = GetPixel(shaded.dc(), x, y);
+            EXPECT_NEAR(GetRValue(c), 100, 1) << x << ", " << y;
+            EXPECT_EQ(c & 0xFFFF00, 0u) << x << ", " << y;
+        }
+    // Rectangles, across and down, inverted too.
+    GRADIENT_RECT r = {0, 1};
+    for (ULONG mode : {GRADIENT_FILL_RECT_H, GRADIENT_FILL_RECT_V}) {
+        TRIVERTEX corners[2] = {Vertex(hi, hi, RGB(0, 0, 70)), Vertex(lo, lo, RGB(0, 0, 70))};
+        MemoryPicture pic(6, 4, kKey);
+        ASSERT_TRUE(GradientFill(pic.dc(), corners, 2, &r, 1, mode));
+        for (int y = 0; y < 4; y++) EXPECT_EQ(pic.Row(y, 0, 6, RGB(0, 0, 70)), "######") << "mode " << mode;
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "tests/Platform/GuiTest.h"
 
+#include <climits>
+
 namespace {
 
 const COLORREF kWhite = RGB(255, 255, 255);
@@ -280,6 +282,115 @@ TEST_F(GdiDraw, ClipRegionLimitsDrawing)
     FillRect(pic.dc(), &all, red);
     EXPECT_EQ(pic.Row(0, 0, 6, kRed), "######");
     DeleteObject(red);
+}
+
+// Fills, lines and rectangles take any 32-bit coordinates: what they cover is
+// clipped to the picture, and a line billions of pixels long is walked only
+// where it can be seen.
+TEST_F(GdiDraw, FillsAtTheIntegerLimitsCoverWhatTheyReach)
+{
+    struct Case {
+        const char* what;
+        RECT rect;
+    } cases[] = {
+        {"everything", {INT_MIN, INT_MIN, INT_MAX, INT_MAX}},
+        {"everything inverted", {INT_MAX, INT_MAX, INT_MIN, INT_MIN}},
+        {"inverted across, rows 1 and 2", {INT_MAX, 1, INT_MIN, 3}},
+        {"inverted down, columns 2 to 4", {2, INT_MAX, 5, INT_MIN}},
+        {"from just outside to the limits", {-5, -5, INT_MAX, INT_MAX}},
+        {"from the far left to column 3", {INT_MIN, 0, 3, 4}},
+        {"at the far right", {INT_MAX - 1, 0, INT_MAX, 4}},
+        {"an empty one at the lowest", {INT_MIN, INT_MIN, INT_MIN, INT_MIN}},
+    };
+    // Right and bottom are left out; an inverted side covers its second
+    // coordinate + 1 up to its first.
+    auto inside = [](int64_t v, LONG a, LONG b) { return a <= b ? a <= v && v < b : b < v && v <= a; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryPicture pic(6, 4, kWhite);
+        HBRUSH red = CreateSolidBrush(kRed);
+        ASSERT_TRUE(FillRect(pic.dc(), &c.rect, red));
+        DeleteObject(red);
+        for (int y = 0; y < 4; y++)
+            for (int x = 0; x < 6; x++) {
+                bool covered = inside(x, c.rect.left, c.rect.right) && inside(y, c.rect.top, c.rect.bottom);
+                ASSERT_EQ(GetPixel(pic.dc(), x, y), covered ? kRed : kWhite) << x << ", " << y;
+            }
+    }
+}
+
+TEST_F(GdiDraw, LinesAtTheIntegerLimitsDrawTheirVisiblePart)
+{
+    struct Case {
+        const char* what;
+        POINT from, to;
+        int width;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"across", {INT_MIN, 1}, {INT_MAX, 1}, 0, {"......", "######", "......", "......"}},
+        {"back across", {INT_MAX, 2}, {INT_MIN, 2}, 0, {"......", "......", "######", "......"}},
+        {"down", {2, INT_MIN}, {2, INT_MAX}, 0, {"..#...", "..#...", "..#...", "..#..."}},
+        {"corner to corner", {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, 0, {"#.....", ".#....", "..#...", "...#.."}},
+        // Half way down, at row 0, x steps from 0 to 1.
+        {"steep, one column over", {0, INT_MIN}, {1, INT_MAX}, 0, {".#....", ".#....", ".#....", ".#...."}},
+        {"a wide pen across", {INT_MIN, 2}, {INT_MAX, 2}, 3, {"......", "######", "######", "######"}},
+        {"far below", {INT_MIN, 1000}, {INT_MAX, 1000}, 0, {"......", "......", "......", "......"}},
+        {"to the lowest corner", {5, 3}, {INT_MIN, INT_MIN}, 0, {"..#...", "...#..", "....#.", ".....#"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryPicture pic(6, 4, kWhite);
+        HPEN pen = CreatePen(PS_SOLID, c.width, kRed);
+        HGDIOBJ old = SelectObject(pic.dc(), pen);
+        MoveToEx(pic.dc(), c.from.x, c.from.y, nullptr);
+        ASSERT_TRUE(LineTo(pic.dc(), c.to.x, c.to.y));
+        for (size_t y = 0; y < c.rows.size(); y++) EXPECT_EQ(pic.Row((int)y, 0, 6, kRed), c.rows[y]) << "row " << y;
+        SelectObject(pic.dc(), old);
+        DeleteObject(pen);
+    }
+}
+
+TEST_F(GdiDraw, RectanglesAtTheIntegerLimits)
+{
+    const COLORREF blue = RGB(0, 0, 255);
+    struct Case {
+        const char* what;
+        RECT rect;
+        std::vector<std::string> red, blue; // outline and inside
+    } cases[] = {
+        {"rows 1 and 2 across everything",
+         {INT_MIN, 1, INT_MAX, 3},
+         {"....", "####", "####", "...."},
+         {"....", "....", "....", "...."}},
+        {"inside fills all",
+         {-1, -1, INT_MAX, INT_MAX},
+         {"....", "....", "....", "...."},
+         {"####", "####", "####", "####"}},
+        {"empty at the lowest",
+         {INT_MIN, INT_MIN, INT_MIN, INT_MIN},
+         {"....", "....", "....", "...."},
+         {"....", "....", "....", "...."}},
+        {"empty at the highest",
+         {INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+         {"....", "....", "....", "...."},
+         {"....", "....", "....", "...."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryPicture pic(4, 4, kWhite);
+        HPEN pen = CreatePen(PS_SOLID, 0, kRed);
+        HBRUSH brush = CreateSolidBrush(blue);
+        HGDIOBJ oldPen = SelectObject(pic.dc(), pen), oldBrush = SelectObject(pic.dc(), brush);
+        ASSERT_TRUE(Rectangle(pic.dc(), c.rect.left, c.rect.top, c.rect.right, c.rect.bottom));
+        for (int y = 0; y < 4; y++) {
+            EXPECT_EQ(pic.Row(y, 0, 4, kRed), c.red[y]) << "outline, row " << y;
+            EXPECT_EQ(pic.Row(y, 0, 4, blue), c.blue[y]) << "inside, row " << y;
+        }
+        SelectObject(pic.dc(), oldPen);
+        SelectObject(pic.dc(), oldBrush);
+        DeleteObject(pen);
+        DeleteObject(brush);
+    }
 }
 
 } // namespace

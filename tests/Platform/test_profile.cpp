@@ -126,6 +126,23 @@ TEST_F(ProfileTest, ReadsValuesByWindowsRules)
     }
 }
 
+TEST_F(ProfileTest, ANulByteEndsAValueAndItsCount)
+{
+    const ReadCase cases[] = {
+        {"a plain value", "A", "k", "d", 64, "ab"},
+        {"a quoted value", "A", "q", "d", 64, "x"},
+        {"a value that starts with one", "A", "z", "d", 64, ""},
+    };
+    m_folder.Write("t.ini", std::string("[A]\r\nk=ab\0cd\r\nq=\"x\0y\"\r\nz=\0\r\n", 28));
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        DWORD result = 0;
+        std::string got = Get(c.section, c.key, c.def, c.size, &result, strlen(c.expected) + 1);
+        EXPECT_EQ(got, std::string(c.expected, strlen(c.expected) + 1));
+        EXPECT_EQ(result, strlen(c.expected)) << "the length of the text the caller sees";
+    }
+}
+
 TEST_F(ProfileTest, ZeroSizeWritesNothing)
 {
     m_folder.Write("t.ini", kSample);

@@ -1,5 +1,7 @@
 #include "tests/Platform/GuiTest.h"
 
+#include <climits>
+
 namespace {
 
 const COLORREF kWhite = RGB(255, 255, 255);
@@ -208,6 +210,55 @@ TEST_F(Text, OpaqueModeFillsTheCellWithTheBackground)
     EXPECT_EQ(GetPixel(pic.dc(), 5, 5), RGB(0, 0, 255));
     EXPECT_EQ(GetPixel(pic.dc(), 5 + s.cx - 1, 5 + s.cy - 1), RGB(0, 0, 255));
     EXPECT_EQ(GetPixel(pic.dc(), 5 + s.cx, 5), kWhite);
+}
+
+// A text box may lie anywhere in the 32-bit range: the text is placed by the
+// same rules, so it draws as in an ordinary box that puts it at the same
+// place.
+TEST_F(Text, BoxesAtTheIntegerLimitsPlaceTheTextByTheSameRules)
+{
+    const RECT none{0, 0, 0, 0};
+    struct Case {
+        const char* what;
+        RECT rect;
+        UINT format;
+        RECT same; // an ordinary box of the same text place; none: no ink
+    } cases[] = {
+        {"centred on the origin",
+         {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+         DT_SINGLELINE | DT_CENTER | DT_VCENTER,
+         {-1001, -1001, 1000, 1000}},
+        {"at the lowest corner", {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, DT_SINGLELINE, none},
+        {"at the far right", {INT_MAX - 5, 10, INT_MAX, 60}, DT_SINGLELINE, none},
+        {"right and bottom on the picture",
+         {INT_MIN, INT_MIN, 150, 80},
+         DT_SINGLELINE | DT_RIGHT | DT_BOTTOM,
+         {-1000, -1000, 150, 80}},
+        {"wrapped from just outside", {-5, -5, INT_MAX, INT_MAX}, DT_WORDBREAK, {-5, -5, 1000, 1000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RECT ink = Draw("Wide text", c.rect, c.format);
+        if (c.same.right == 0) {
+            EXPECT_GE(ink.left, ink.right) << "nothing is drawn";
+            continue;
+        }
+        RECT same = Draw("Wide text", c.same, c.format);
+        ASSERT_LT(same.left, same.right) << "the ordinary box shows the text";
+        EXPECT_EQ(ink.left, same.left);
+        EXPECT_EQ(ink.top, same.top);
+        EXPECT_EQ(ink.right, same.right);
+        EXPECT_EQ(ink.bottom, same.bottom);
+    }
+    // Measuring at the highest corner gives a box cut to the range.
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, m_font);
+    RECT r{INT_MAX - 1, INT_MAX - 1, INT_MAX, INT_MAX};
+    EXPECT_EQ(DrawTextA(dc, "Wide text", -1, &r, DT_SINGLELINE | DT_CALCRECT), Extent("Wide text").cy);
+    EXPECT_EQ(r.right, INT_MAX);
+    EXPECT_EQ(r.bottom, INT_MAX);
+    SelectObject(dc, old);
+    DeleteDC(dc);
 }
 
 } // namespace

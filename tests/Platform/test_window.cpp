@@ -179,6 +179,30 @@ TEST_F(Windows, QueueHandsOutPostedThenQuitThenInputThenPaint)
     EXPECT_EQ(order, (std::vector<UINT>{WM_USER, WM_QUIT, WM_LBUTTONDOWN, WM_PAINT}));
 }
 
+// Ranges take their messages alone, from the posted ones and the input
+// alike; the quit comes whatever the range.
+TEST_F(Windows, PeekOverARangeTakesOnlyItsMessagesAndTheQuit)
+{
+    HWND w = Open("a", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20);
+    Pump();
+    PostMessageA(w, WM_USER, 0, 0);
+    plat_InjectKey('A', 'a');
+    plat_InjectMouseButton(5, 6, true);
+    MSG msg;
+    auto take = [&](UINT first, UINT last) {
+        std::vector<UINT> taken;
+        while (PeekMessageA(&msg, nullptr, first, last, PM_REMOVE)) taken.push_back(msg.message);
+        return taken;
+    };
+    EXPECT_EQ(take(WM_MOUSEFIRST, WM_MOUSELAST), (std::vector<UINT>{WM_LBUTTONDOWN}));
+    EXPECT_EQ(take(WM_KEYFIRST, WM_KEYLAST), (std::vector<UINT>{WM_KEYDOWN, WM_KEYUP}));
+    EXPECT_EQ(take(0, 0), (std::vector<UINT>{WM_USER}));
+    PostQuitMessage(2);
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE));
+    EXPECT_EQ(msg.message, (UINT)WM_QUIT);
+    EXPECT_EQ(msg.wParam, 2u);
+}
+
 TEST_F(Windows, PeekWithoutRemoveLeavesTheMessage)
 {
     HWND w = Open("a", WS_POPUP, 0, 0, 20, 20);

@@ -3,6 +3,9 @@
 #include "tests/Platform/GuiTest.h"
 #include "tests/support/Xvfb.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 #include <cstdlib>
 
 namespace {
@@ -76,6 +79,47 @@ TEST(X11, ShapedBorderlessWindowGetsClicksInsideItsOutline)
     DestroyWindow(w);
     UnregisterClassA("X11Shaped", nullptr);
     EXPECT_TRUE(plat_UseHeadless());
+}
+
+// What a window's DC drew is on the screen once GdiFlush returns: another
+// client of the server reads it there.
+TEST(X11, GdiFlushReturnsWithTheDrawingOnTheScreen)
+{
+    if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps.sh test)";
+    Xvfb server;
+    ASSERT_FALSE(server.Display().empty()) << "no Xvfb server could be started and opened";
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "X11Flushed";
+    RegisterClassExA(&wc);
+    HWND w = CreateWindowExA(0, "X11Flushed", "flushed", WS_POPUP, 50, 60, 40, 30, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(w, nullptr);
+    ShowWindow(w, SW_SHOW);
+    PumpFor(300, [] { return false; });
+    ::Display* other = XOpenDisplay(server.Display().c_str());
+    ASSERT_NE(other, nullptr);
+    auto shown = [&] {
+        XImage* image = XGetImage(other, DefaultRootWindow(other), 70, 75, 1, 1, AllPlanes, ZPixmap);
+        unsigned long pixel = image ? XGetPixel(image, 0, 0) & 0xFFFFFF : 0xFFFFFFFF;
+        if (image) XDestroyImage(image);
+        return pixel;
+    };
+    for (COLORREF colour : {RGB(200, 30, 40), RGB(10, 220, 90)}) {
+        HDC dc = GetDC(w);
+        HBRUSH brush = CreateSolidBrush(colour);
+        RECT all{0, 0, 40, 30};
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+        ReleaseDC(w, dc);
+        EXPECT_TRUE(GdiFlush());
+        EXPECT_EQ(shown(), (unsigned long)(GetRValue(colour) << 16 | GetGValue(colour) << 8 | GetBValue(colour)));
+    }
+    XCloseDisplay(other);
+    DestroyWindow(w);
+    UnregisterClassA("X11Flushed", nullptr);
+    EXPECT_TRUE(plat_UseHeadless());
+    EXPECT_TRUE(GdiFlush()) << "headless there is nothing to wait for";
 }
 
 } // namespace

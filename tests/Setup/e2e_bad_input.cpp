@@ -12,13 +12,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Installs the desktop shortcut only, and tells its file name.
+// Installs the desktop shortcut only, and tells its file name; the main page
+// comes back after the message.
 bool InstallsDesktopShortcut(const E2eGame& game, const E2eSetup& setup, const std::string& name)
 {
+    const E2eSetup::Picture main = setup.WaitNewPicture({});
     setup.Click(kColumn, Row(2));
     setup.Click(kChoice, Row(1));
     setup.Click(kColumn, kAdvancedRow);
-    return E2eWaitFor([&] { return fs::exists(game.Desktop() + "/" + name + ".lnk"); });
+    return E2eWaitFor([&] { return fs::exists(game.Desktop() + "/" + name + ".lnk"); }) && setup.WaitPicture(main);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // what each setting button writes to vorbo.ini.
 #include "e2e_fixture.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -41,6 +43,17 @@ bool HasLine(const std::vector<std::string>& lines, const std::string& end)
 std::string Address(const std::string& address)
 {
     return kUnderWine ? address + "/" : address;
+}
+
+// The rows of the picture around the back (or exit) button, which every page
+// but a message has.
+std::vector<unsigned> BackRowBand(const E2eSetup::Picture& picture)
+{
+    std::vector<unsigned> band;
+    for (int y = kBackRow - 8; y < kBackRow + 8 && y < picture.height; y++)
+        band.insert(band.end(), picture.pixels.begin() + y * picture.width,
+                    picture.pixels.begin() + (y + 1) * picture.width);
+    return band;
 }
 
 } // namespace
@@ -268,4 +281,66 @@ TEST_F(SetupE2e, RunStartsTheGameAndEndsTheSetup)
     EXPECT_EQ(setup.WaitExit(), 0) << setup.Errors();
     // The demo game's window bears the game's title.
     EXPECT_TRUE(E2eWaitFor([&] { return setup.FindWindow("Tumblekit Demo") != 0; })) << "the demo game did not start";
+}
+
+// A pointer that comes in one motion, as a tap on a touchscreen: each tap
+// clicks the button under it, also the first tap on a page that the tap
+// before built under the pointer.
+TEST_F(SetupE2e, TapsClickTheButtonsTapped)
+{
+    E2eSetup& setup = Start(0);
+    E2eSetup::Picture page = setup.WaitNewPicture({});
+    setup.Tap(kColumn, Row(1)); // config
+    page = setup.WaitNewPicture(page);
+    ASSERT_FALSE(page.pixels.empty()) << "the config page did not come";
+    setup.Tap(kColumn, Row(0)); // video
+    page = setup.WaitNewPicture(page);
+    ASSERT_FALSE(page.pixels.empty()) << "the video page did not come";
+    setup.Tap(kColumn, Row(1)); // windowed
+    EXPECT_TRUE(m_game.WaitIni("VIDEO", "windowed", "0")) << m_game.Ini("VIDEO", "windowed");
+    // Two presses at one place within the double-click time make a double
+    // click on Windows, whose second press the dialog does not take: back
+    // with the usual clicks.
+    setup.Click(kColumn, kBackRow); // config
+    setup.Click(kColumn, kBackRow); // main
+    Exit();
+}
+
+// A message shown for a while is on the screen while the program waits: after
+// "proceed" on the uninstall page, "uninstall completed!" shows before the
+// main page comes back.
+TEST_F(SetupE2e, MessageShowsDuringItsWait)
+{
+    E2eSetup& setup = Start(0, "uninstall");
+    E2eSetup::Picture uninstall = setup.WaitNewPicture({});
+    setup.Click(kColumn, kAdvancedRow); // proceed
+    E2eSetup::Picture message = setup.WaitNewPicture(uninstall);
+    setup.Shot("uninstall_message");
+    E2eSetup::Picture main = setup.WaitNewPicture(message);
+    ASSERT_FALSE(main.pixels.empty()) << "nothing came after the first page seen: no message before the main page";
+    EXPECT_TRUE(BackRowBand(message) != BackRowBand(uninstall)) << "the uninstall page stayed during the wait";
+    EXPECT_TRUE(BackRowBand(message) != BackRowBand(main)) << "the main page came at once";
+    Exit();
+}
+
+// Clicks given while a message is shown for a while are dropped: one at
+// "run" during "install successful!" neither starts the game nor ends the
+// setup, which comes back to its main page and stays there.
+TEST_F(SetupE2e, ClickDuringAMessageIsDropped)
+{
+    E2eSetup& setup = Start(0);
+    E2eSetup::Picture main = setup.WaitNewPicture({});
+    setup.Click(kColumn, Row(2)); // install
+    E2eSetup::Picture install = setup.WaitNewPicture(main);
+    ASSERT_FALSE(install.pixels.empty()) << "the install page did not come";
+    setup.Click(kColumn, kAdvancedRow); // proceed
+    E2eSetup::Picture message = setup.WaitNewPicture(install);
+    ASSERT_TRUE(BackRowBand(message) != BackRowBand(install)) << "no message page";
+    setup.Click(kColumn, Row(0)); // where "run" is on the main page
+    EXPECT_TRUE(setup.WaitNewPicture(message) == main) << "the main page comes back";
+    usleep(1000000);
+    EXPECT_TRUE(setup.Running()) << setup.Errors();
+    EXPECT_EQ(setup.FindWindow("Tumblekit Demo"), 0u) << "the game started";
+    EXPECT_TRUE(setup.Capture() == main) << "the main page stays";
+    Exit();
 }

@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -351,6 +352,22 @@ std::vector<std::string> E2eGame::Opened() const
     return lines;
 }
 
+#ifdef SETUP_WINE_EXE
+void E2eGame::ShellOpen(const std::string& path) const
+{
+    RunAndWait({"wine", "start", "/unix", path}, [&] {
+        WineEnvironment();
+        unsetenv("DISPLAY");
+        setenv("HOME", m_home.c_str(), 1);
+        const char* search = getenv("PATH");
+        setenv("PATH", (m_root + "/bin:" + (search ? search : "/usr/bin:/bin")).c_str(), 1);
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+    });
+}
+#endif
+
 // ---------------------------------------------------------------------------
 // The setup program
 
@@ -517,13 +534,12 @@ void E2eSetup::Click(int x, int y) const
 {
     int left = 0, top = 0;
     Origin(left, top);
-    // The dialog picks the item under the mouse on a move when it holds
-    // none, and a move that leaves the item it holds only lets it go; moves
-    // in a row arrive as one. So every click starts with a click on the
-    // page's plain parchment, which leaves the dialog holding no item, and
-    // the move to the button then picks it. The server takes the moves and
-    // clicks in order; waiting for a move (--sync) would wait for ever when
-    // the pointer is already there.
+    // Every click starts with a click on the page's plain parchment, which
+    // takes nothing, so that the pointer comes onto the button from the
+    // background as a hand on a mouse brings it (Tap comes straight from
+    // wherever the pointer was). The server takes the moves and clicks in
+    // order; waiting for a move (--sync) would wait for ever when the
+    // pointer is already there.
     Xdotool({"mousemove", "--screen", m_screen, std::to_string(left + kPlainX), std::to_string(top + kPlainY), "click",
              "1", "mousemove", "--screen", m_screen, std::to_string(left + x), std::to_string(top + y), "click", "1"});
 }
@@ -538,6 +554,35 @@ void E2eSetup::Key(XWindow window, const std::string& key) const
                                &y, &child))
         return;
     Xdotool({"mousemove", "--screen", m_screen, std::to_string(x), std::to_string(y), "key", key});
+}
+
+void E2eSetup::Tap(int x, int y) const
+{
+    int left = 0, top = 0;
+    Origin(left, top);
+    Xdotool({"mousemove", "--screen", m_screen, std::to_string(left + x), std::to_string(top + y), "click", "1"});
+}
+
+E2eSetup::Picture E2eSetup::WaitNewPicture(const Picture& before) const
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (std::chrono::steady_clock::now() < end) {
+        Picture now = Capture();
+        if (!now.pixels.empty() && now != before) {
+            // Long enough that a window mapped but not yet painted on a busy
+            // machine is not taken for the page.
+            usleep(600000);
+            if (Capture() == now) return now;
+        } else {
+            usleep(10000);
+        }
+    }
+    return Picture{};
+}
+
+bool E2eSetup::WaitPicture(const Picture& picture) const
+{
+    return E2eWaitFor([&] { return Capture() == picture; });
 }
 
 void E2eSetup::MoveAway() const

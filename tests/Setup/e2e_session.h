@@ -64,6 +64,11 @@ public:
     bool WaitIni(const char* section, const char* key, const std::string& value) const;
     // What was handed to the desktop's opener, one line per call.
     std::vector<std::string> Opened() const;
+#ifdef SETUP_WINE_EXE
+    // Opens a file as the Windows shell does on a double click ("wine
+    // start"), by the association of its type, and waits for the start.
+    void ShellOpen(const std::string& path) const;
+#endif
 
 private:
     std::string m_root;
@@ -120,6 +125,16 @@ public:
 
     // A left click at (x, y) of the window.
     void Click(int x, int y) const;
+    // A left click at (x, y) of the window with the pointer coming there in
+    // one motion from where it was, as a tap on a touchscreen gives it.
+    void Tap(int x, int y) const;
+    // Waits until the window shows another picture than before and that
+    // picture has held still for a moment (a new page, drawn and idle); the
+    // picture, empty when none came.
+    Picture WaitNewPicture(const Picture& before) const;
+    // Waits until the window shows that picture (a page seen before); false
+    // when it did not come.
+    bool WaitPicture(const Picture& picture) const;
     // Moves the pointer off the window, to the screen's top-left corner.
     void MoveAway() const;
     // Presses at (x, y) of the window, moves by (dx, dy) and releases.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,6 +69,39 @@ protected:
         std::string path = m_folder.Path(name);
         std::replace(path.begin(), path.end(), '/', '\\');
         return path;
+    }
+    // Every file and folder under the test folder with its content ("/" for
+    // a folder), by path: what a call changed anywhere shows in it.
+    std::map<std::string, std::string> Tree() const
+    {
+        std::map<std::string, std::string> tree;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_folder.Path())) {
+            std::string name = entry.path().string().substr(m_folder.Path().size());
+            tree[name] = entry.is_directory() ? "/" : m_folder.Read(name.substr(1));
+        }
+        return tree;
+    }
+    // AppAddLink and AppDel with their texts as they are (a string literal of
+    // a script cannot hold every byte): the result.
+    int AddLink(int location, const std::string& subfolder, const std::string& name, const std::string& target,
+                const std::string& folder = "", const std::string& arguments = "")
+    {
+        CallFn("AppAddLink", {Int(location), Text(subfolder.c_str()), Text(name.c_str()), Text(""),
+                              Text(target.c_str()), Text(folder.c_str()), Text(arguments.c_str())});
+        EXPECT_EQ(m_result.type, GS_INT);
+        return m_result.i;
+    }
+    int Del(int location, const std::string& name, int folder)
+    {
+        CallFn("AppDel", {Int(location), Text(name.c_str()), Int(folder)});
+        EXPECT_EQ(m_result.type, GS_INT);
+        return m_result.i;
+    }
+    // The text of the desktop entry beside a link file under the test
+    // folder, or "" when there is none.
+    std::string EntryOf(const std::string& link) const
+    {
+        return m_folder.Read(link.substr(0, link.size() - 4) + ".desktop");
     }
 
     std::optional<LogCapture> m_log;
@@ -269,6 +303,234 @@ TEST_F(SetupFunctions, LinkFailures)
     EXPECT_EQ(EvalInt(R"(AppDel(2, "x.lnk", 0))"), 0) << "no menu folder";
     EXPECT_FALSE(m_folder.Exists("home/.local/share/applications")) << "deleting makes no folder";
     EXPECT_EQ(m_log->Text(), "") << "nothing was deleted";
+}
+
+// A link or group name from the game's info file is one file name (the
+// subfolder has two levels, each one): nothing is made outside the desktop or
+// the menu folder.
+TEST_F(SetupFunctions, LinkAndGroupNamesStayInsideTheirFolder)
+{
+    const struct {
+        std::string subfolder, name;
+        std::string shown; // the refused text as the log shows it
+    } cases[] = {
+        {"..\\..\\..\\..\\elsewhere\\grp", "x.lnk", "..\\..\\..\\..\\elsewhere\\grp"},
+        {"../../../../elsewhere/grp", "x.lnk", "../../../../elsewhere/grp"},
+        {"Tumblekit\\..", "x.lnk", "Tumblekit\\.."},
+        {"Tumblekit\\.", "x.lnk", "Tumblekit\\."},
+        {"Tumblekit\\", "x.lnk", "Tumblekit\\"},
+        {"\\Tumblekit", "x.lnk", "\\Tumblekit"},
+        {"Tumblekit\\.. ", "x.lnk", "Tumblekit\\.. "},
+        {"...", "x.lnk", "..."},
+        {"Tumblekit\\\x1b[31mred", "x.lnk", "Tumblekit\\\\x1b[31mred"},
+        {"tab\tgroup", "x.lnk", "tab\\x09group"},
+        {"del\x7f", "x.lnk", "del\\x7f"},
+        {"", "..\\escaped.lnk", "..\\escaped.lnk"},
+        {"", "../escaped.lnk", "../escaped.lnk"},
+        {"", "..", ".."},
+        {"", ".", "."},
+        {"", "", ""},
+        {"Tumblekit", "a/b.lnk", "a/b.lnk"},
+        {"Tumblekit", "a\\b.lnk", "a\\b.lnk"},
+        {"Tumblekit", "line\nbreak.lnk", "line\\x0abreak.lnk"},
+    };
+    m_folder.Write("home/.local/share/applications/Tumblekit/.keep", "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE("subfolder '" + c.subfolder + "', name '" + c.name + "'");
+        const auto before = Tree();
+        m_log->Clear();
+        for (int location : {0, 1}) EXPECT_EQ(AddLink(location, c.subfolder, c.name, "/bin/true"), 0);
+        EXPECT_EQ(Tree(), before) << "nothing made";
+        const std::string line = "AppAddLink: refused '" + c.shown + "', not a name inside its folder\n";
+        EXPECT_EQ(m_log->Text(), line + line);
+    }
+    // Names with blanks and dots inside them are names.
+    EXPECT_EQ(AddLink(1, "Tumblekit\\..Vorbo 1.0 ", "..Play. .lnk", "/bin/true"), 1);
+    EXPECT_TRUE(m_folder.Exists("home/.local/share/applications/Tumblekit/..Vorbo 1.0 /..Play. .lnk"));
+    EXPECT_EQ(Del(2, "Tumblekit\\..Vorbo 1.0 \\..Play. .lnk", 0), 1);
+}
+
+// A name to delete from the desktop or the menu may have levels, each one
+// file name: nothing outside the folder is deleted.
+TEST_F(SetupFunctions, LinkNamesToDeleteStayInsideTheirFolder)
+{
+    // Files where names that lead out of the folders would reach.
+    m_folder.Write("home/.local/share/escaped.lnk", "not ours");
+    m_folder.Write("home/escaped.lnk", "not ours");
+    m_folder.Write("home/.local/share/applications/Tumblekit/.. ", "");
+    m_folder.Write("elsewhere/grp/x.lnk", "not ours");
+    const struct {
+        std::string name, shown;
+    } cases[] = {
+        {"..\\escaped.lnk", "..\\escaped.lnk"},
+        {"../escaped.lnk", "../escaped.lnk"},
+        {"Tumblekit\\..\\..\\escaped.lnk", "Tumblekit\\..\\..\\escaped.lnk"},
+        {"..\\..\\..\\..\\elsewhere\\grp\\x.lnk", "..\\..\\..\\..\\elsewhere\\grp\\x.lnk"},
+        {"..\\..\\..\\..\\elsewhere\\grp", "..\\..\\..\\..\\elsewhere\\grp"},
+        {"Tumblekit\\.. ", "Tumblekit\\.. "},
+        {"..", ".."},
+        {".", "."},
+        {"", ""},
+        {"\\escaped.lnk", "\\escaped.lnk"},
+        {"Tumblekit\\\\x.lnk", "Tumblekit\\\\x.lnk"},
+        {"esc\x1b]0;x\x07.lnk", "esc\\x1b]0;x\\x07.lnk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = Tree();
+        m_log->Clear();
+        for (int location : {1, 2}) {
+            for (int folder : {0, 1}) EXPECT_EQ(Del(location, c.name, folder), 0);
+        }
+        EXPECT_EQ(Tree(), before) << "nothing deleted";
+        const std::string line = "AppDel: refused '" + c.shown + "', not a name inside its folder\n";
+        EXPECT_EQ(m_log->Text(), line + line + line + line);
+    }
+}
+
+// The uninstall deletes files of the game folder only, whatever the info
+// file names as its readme.
+TEST_F(SetupFunctions, GameFilesToDeleteAreNamesInsideTheGameFolder)
+{
+    m_folder.Write("victim.txt", "not the game's");
+    m_folder.Write("game/C:/victim.txt", "not the game's either");
+    m_folder.Write("game/docs/readme.txt", "the game's");
+    m_folder.Write("game/readme.txt", "the game's");
+    CurrentFolderScope game(m_folder.Path("game"));
+    const std::string refused[] = {
+        "..\\victim.txt",
+        "../victim.txt",
+        "docs\\..\\..\\victim.txt",
+        m_folder.Path("victim.txt"),
+        WinPath("victim.txt"),
+        "C:\\victim.txt",
+        "C:victim.txt",
+        "\\victim.txt",
+        "",
+    };
+    for (const std::string& name : refused) {
+        SCOPED_TRACE(name);
+        const auto before = Tree();
+        m_log->Clear();
+        EXPECT_EQ(Del(0, name, 0), 0);
+        EXPECT_EQ(Del(0, name, 1), 0);
+        EXPECT_EQ(Tree(), before);
+        const std::string line = "AppDel: refused '" + name + "', not a name inside its folder\n";
+        EXPECT_EQ(m_log->Text(), line + line);
+    }
+    m_log->Clear();
+    EXPECT_EQ(Del(0, "docs\\readme.txt", 0), 1);
+    EXPECT_EQ(Del(0, "readme.txt", 0), 1);
+    EXPECT_EQ(Del(0, "docs", 1), 1);
+    EXPECT_EQ(m_log->Text(), "deleting docs\\readme.txt ... ok\ndeleting readme.txt ... ok\ndeleting docs ... ok\n");
+}
+
+// A web address gets an Internet shortcut, "name.url" in place of the
+// "name.lnk" the script asks for, that opens the address; deleting the link
+// name removes it. Other targets stay shell links.
+TEST_F(SetupFunctions, WebAddressesBecomeInternetShortcuts)
+{
+    const std::string menu = m_folder.Path("home/.local/share/applications");
+    const struct {
+        const char* target;
+        bool web;
+    } cases[] = {
+        {"https://tumblekit.example.org", true},
+        {"HTTP://fernhollow.example.org/a%20b?c=1&d", true},
+        {"ftp://files.example.org", false},
+        {"/bin/true", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        EXPECT_EQ(AddLink(1, "Tumblekit", "Web site.lnk", c.target), 1);
+        const std::string link = "home/.local/share/applications/Tumblekit/Web site.lnk";
+        const std::string url = "home/.local/share/applications/Tumblekit/Web site.url";
+        EXPECT_EQ(m_folder.Exists(link), !c.web);
+        EXPECT_EQ(m_folder.Exists(url), c.web);
+        if (c.web) {
+            EXPECT_EQ(m_folder.Read(url), "[InternetShortcut]\r\nURL=" + std::string(c.target) + "\r\n");
+            EXPECT_EQ(EntryOf(url), "[Desktop Entry]\nVersion=1.0\nType=Link\nURL=" + std::string(c.target) +
+                                        "\nName=Web site\nX-Setup-Link=Web site.url\n");
+        }
+        m_log->Clear();
+        EXPECT_EQ(Del(2, "Tumblekit\\Web site.lnk", 0), 1);
+        EXPECT_TRUE(std::filesystem::is_empty(menu + "/Tumblekit"));
+        EXPECT_FALSE(m_folder.Exists(link) || m_folder.Exists(url) ||
+                     m_folder.Exists("home/.local/share/applications/Tumblekit/Web site.desktop"));
+        const std::string deleting = "deleting " + menu + "\\Tumblekit\\Web site.";
+        EXPECT_EQ(m_log->Text(),
+                  c.web ? deleting + "lnk ... fail\n" + deleting + "url ... ok\n" : deleting + "lnk ... ok\n");
+    }
+    // A line break would add a line to the shortcut's text.
+    const auto before = Tree();
+    EXPECT_EQ(AddLink(1, "Tumblekit", "Web site.lnk", "https://a.example.org\nURL=file:///x"), 0);
+    EXPECT_EQ(Tree(), before);
+}
+
+// The paths in a shortcut are kept whole, however long the game folder's
+// path, or the shortcut is not made; never cut.
+TEST_F(SetupFunctions, LongGamePathsAreKeptWholeOrRefused)
+{
+    const std::string folder = m_folder.Path(std::string(200, 'g') + "/" + std::string(100, 'h'));
+    ASSERT_GT(folder.size(), 300u);
+    m_folder.Write(folder.substr(m_folder.Path().size() + 1) + "/readme.txt", "read me");
+    WriteRecorder(folder + "/setup", m_folder.Path("record"));
+    EXPECT_EQ(AddLink(0, "", "Setup.lnk", folder + "\\setup.exe", folder + "\\", "uninstall"), 1);
+    EXPECT_NE(EntryOf("home/Desktop/Setup.lnk").find("\nExec=" + folder + "/setup uninstall\nPath=" + folder + "/\n"),
+              std::string::npos)
+        << EntryOf("home/Desktop/Setup.lnk");
+    EXPECT_EQ(AddLink(0, "", "Readme.lnk", folder + "\\readme.txt", folder + "\\"), 1);
+    EXPECT_NE(EntryOf("home/Desktop/Readme.lnk").find("\nURL=file://" + folder + "/readme.txt\n"), std::string::npos)
+        << EntryOf("home/Desktop/Readme.lnk");
+
+    // Past what the system takes as a path, nothing is made.
+    const auto before = Tree();
+    const std::string tooLong = "/" + std::string(5000, 'x');
+    EXPECT_EQ(AddLink(0, "", "Far.lnk", tooLong), 0);
+    EXPECT_EQ(AddLink(0, "", "Far.lnk", "/bin/true", tooLong), 0);
+    EXPECT_EQ(AddLink(0, "", "Far.lnk", "/bin/true", "", std::string(1024, 'a')), 0);
+    EXPECT_EQ(Tree(), before);
+}
+
+// A backslash is a character of a Linux file name, but the platform reads
+// it as a separator: a shortcut into a game folder whose name holds one
+// would point at another path, so it is not made.
+TEST_F(SetupFunctions, GameFoldersWithABackslashInTheirNameGetNoShortcut)
+{
+    const std::string folder = m_folder.Path("games\\new/game");
+    std::filesystem::create_directories(folder);
+    WriteRecorder(folder + "/setup", m_folder.Path("record"));
+    // The path the separators lead to exists too.
+    std::filesystem::create_directories(m_folder.Path("games/new/game"));
+    WriteRecorder(m_folder.Path("games/new/game/setup"), m_folder.Path("record"));
+    const struct {
+        std::string target, folder;
+    } cases[] = {
+        {folder + "\\\\setup.exe", folder + "\\"},
+        {folder + "\\setup.exe", ""},
+        {"/bin/true", folder + "\\"},
+        {m_folder.Path("games\\new\\game\\setup.exe"), ""},
+    };
+    const auto before = Tree();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target + " in " + c.folder);
+        EXPECT_EQ(AddLink(0, "", "Setup.lnk", c.target, c.folder), 0);
+    }
+    // Nor into a desktop folder of such a name.
+    m_folder.Write("desk\\top/.keep", "");
+    m_env.Set("XDG_DESKTOP_DIR", m_folder.Path("desk\\top"));
+    EXPECT_EQ(AddLink(0, "", "Setup.lnk", "/bin/true"), 0);
+    m_env.Set("XDG_DESKTOP_DIR", std::nullopt);
+    std::filesystem::remove(m_folder.Path("desk\\top/.keep"));
+    std::filesystem::remove(m_folder.Path("desk\\top"));
+    EXPECT_EQ(Tree(), before);
+
+    // Without the folder of that name, the same text is a plain path.
+    std::filesystem::remove_all(m_folder.Path("games\\new"));
+    EXPECT_EQ(AddLink(0, "", "Setup.lnk", m_folder.Path("games\\new\\game\\setup.exe")), 1);
+    EXPECT_NE(EntryOf("home/Desktop/Setup.lnk").find("\nExec=" + m_folder.Path("games/new/game/setup") + "\n"),
+              std::string::npos)
+        << EntryOf("home/Desktop/Setup.lnk");
 }
 
 // A fresh account may have neither folder yet: adding a link makes the one it

@@ -64,8 +64,7 @@ protected:
     static void Pump();
     // Mouse input at a client position of the dialog, as the user gives it.
     // A move is two motion events, the last one at the point: a hand on a
-    // mouse makes several, and the first one onto an item only ends the
-    // hover of the item left.
+    // mouse makes several.
     static void MouseMove(cWndDlg* dlg, int x, int y);
     static void MouseButton(cWndDlg* dlg, int x, int y, bool down);
     static void Click(cWndDlg* dlg, int x, int y);

@@ -300,6 +300,23 @@ TEST_F(BindingsTest, DlgOpenCentresOnTheDesktopAndSelectsTheHiddenDialog)
     EXPECT_EQ(Errors(), Texts{});
 }
 
+// Every dialog handle DlgOpen hands out is one the other functions take;
+// beyond the window registry's size there is none to hand out.
+TEST_F(BindingsTest, DialogBeyondTheRegistryIsRefusedAndEveryOtherCanBeClosed)
+{
+    gs_compilestring(WUIScriptVM(), "tab d;");
+    Do("d = tab(1024); for (i = 0; i < 1024; i++) d[i] = DlgOpen(\"d\", WS_POPUP, 0, 0, 8, 8);");
+    ASSERT_EQ(cWnd::m_hwndcount, WND_MAXHWND);
+    EXPECT_EQ(Errors(), Texts{});
+    EXPECT_EQ(Call("DlgOpen", {Text("e"), Int((int)WS_POPUP), Int(0), Int(0), Int(8), Int(8)}), "int 0");
+    EXPECT_EQ(Errors(), Texts{"USER 0 0 dialog creation failure"});
+    EXPECT_EQ(cWnd::m_hwndcount, WND_MAXHWND);
+    Do("for (i = 0; i < 1024; i++) { DlgSelect(d[i]); DlgClose(); }");
+    EXPECT_EQ(Errors(), Texts{});
+    Pump();
+    EXPECT_EQ(cWnd::m_hwndcount, 0);
+}
+
 TEST_F(BindingsTest, SelectionFollowsDialogsItemsAndClosing)
 {
     gs_compilestring(WUIScriptVM(), "ptr a; ptr b;");

@@ -33,6 +33,20 @@ protected:
         MouseButton(dlg, p.x, p.y, down);
     }
     int Pressed(cWndDlg* dlg, int index) { return dlg->m_item[index]->GetInt(IIBUTPRESSED); }
+    // The pointer arriving at a client point in one motion, as a tap, a pen
+    // or automation moves it.
+    static void Jump(POINT p)
+    {
+        plat_InjectMouseMove(100 + p.x, 80 + p.y);
+        Pump();
+    }
+    // A press and a release where the pointer is, with no motion.
+    static void PressAndRelease(POINT p)
+    {
+        plat_InjectMouseButton(100 + p.x, 80 + p.y, true);
+        plat_InjectMouseButton(100 + p.x, 80 + p.y, false);
+        Pump();
+    }
     skin::Page m_page;
 };
 
@@ -74,6 +88,19 @@ TEST_F(DialogTest, ClickOnAPushButtonRunsItsCommandOnceOnRelease)
     EXPECT_EQ(dlg->m_capture, m_page.play) << "still under the mouse: captured again for the hover";
     EXPECT_EQ(CursorIndex(), WUI_CURSOR_HAND);
     EXPECT_EQ(dlg->m_cmd, nullptr);
+}
+
+// Windows turns the second of two quick presses into a double click.
+TEST_F(DialogTest, DoubleClickIsASecondClick)
+{
+    cWndDlg* dlg = Open();
+    POINT p = Centre(skin::kPlay);
+    Press(dlg, skin::kPlay, true);
+    Press(dlg, skin::kPlay, false);
+    SendMessageA(dlg->m_hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    EXPECT_EQ(Pressed(dlg, m_page.play), 1);
+    Press(dlg, skin::kPlay, false);
+    EXPECT_EQ(s_commands, (std::vector<std::string>{"play", "play"}));
 }
 
 TEST_F(DialogTest, ReleaseOutsideAPressedPushButtonRunsNothing)
@@ -139,6 +166,130 @@ TEST_F(DialogTest, DeactivationCancelsAPressWithoutCommand)
     plat_InjectAppActivation(true);
     Press(dlg, skin::kPlay, false);
     EXPECT_TRUE(s_commands.empty());
+}
+
+// Inside the buttons of the skinned page.
+constexpr POINT kPlayAt{120, 137}, kOptionsAt{120, 187}, kToggleAt{80, 230};
+
+// The pointer leaves one place for another in a single motion, then presses
+// and releases there without moving.
+struct JumpCase {
+    const char* name;
+    POINT from, to;
+    int skin::Page::*button; // the button that holds the capture after the motion; null: none
+    const char* cmd;         // the command the click there runs; null: the press drags
+};
+
+void PrintTo(const JumpCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class JumpTest : public DialogTest, public ::testing::WithParamInterface<JumpCase> {};
+
+TEST_P(JumpTest, MotionOntoAnotherPlaceHandsTheCaptureOverAtOnce)
+{
+    const JumpCase& c = GetParam();
+    cWndDlg* dlg = Open();
+    MouseMove(dlg, c.from.x, c.from.y);
+    Jump(c.to);
+    EXPECT_EQ(dlg->m_capture, c.button ? m_page.*c.button : DLG_CAPTURE_NONE);
+    EXPECT_EQ(CursorIndex(), c.button ? WUI_CURSOR_HAND : WUI_CURSOR_ARROW);
+    plat_InjectMouseButton(100 + c.to.x, 80 + c.to.y, true);
+    Pump();
+    if (!c.cmd) {
+        EXPECT_EQ(dlg->m_capture, DLG_CAPTURE_DRAG) << "a press on the background drags";
+    }
+    plat_InjectMouseButton(100 + c.to.x, 80 + c.to.y, false);
+    Pump();
+    EXPECT_EQ(s_commands, c.cmd ? std::vector<std::string>{c.cmd} : std::vector<std::string>{});
+    EXPECT_EQ(dlg->GetX(), 100) << "the dialog stays where it is";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, JumpTest,
+    ::testing::Values(JumpCase{"PlayToOptions", kPlayAt, kOptionsAt, &skin::Page::options, "options"},
+                      JumpCase{"ToggleToPlay", kToggleAt, kPlayAt, &skin::Page::play, "play"},
+                      JumpCase{"BackgroundToPlay", skin::kEmpty, kPlayAt, &skin::Page::play, "play"},
+                      JumpCase{"PlayToBackground", kPlayAt, skin::kEmpty, nullptr, nullptr}),
+    [](const ::testing::TestParamInfo<JumpCase>& info) { return std::string(info.param.name); });
+
+// A press with no motion before it since the pointer left a button, as a
+// touchscreen gives when the first motion of a tap is lost.
+TEST_F(DialogTest, PressActsOnTheButtonUnderItWithoutAnyMotion)
+{
+    cWndDlg* dlg = Open();
+    MouseMove(dlg, kPlayAt.x, kPlayAt.y);
+    PressAndRelease(kOptionsAt);
+    EXPECT_EQ(s_commands, (std::vector<std::string>{"options"}));
+    PressAndRelease(kPlayAt);
+    EXPECT_EQ(s_commands, (std::vector<std::string>{"options", "play"}));
+    EXPECT_EQ(dlg->GetX(), 100);
+}
+
+// The page a click builds takes the item under the pointer at once; a tap on
+// another button of it, the pointer coming in one motion, clicks that button.
+TEST_F(DialogTest, TapOnTheNextPageClicksTheButtonTapped)
+{
+    cWndDlg* dlg = Open("Act();");
+    s_action = [&] {
+        dlg->PageClear();
+        for (const char* name : {"first", "second"}) {
+            cWUIItem* b = AddItem(dlg, IITYPE_BUTTON, name[0] == 'f' ? skin::kPlay : skin::kOptions);
+            b->SetInt(IIINTERACTIVE, 1);
+            b->SetText(IIBUTCMDTEXT, (std::string("Record(\"") + name + "\");").c_str());
+        }
+    };
+    Click(dlg, kPlayAt.x, kPlayAt.y);
+    s_action = nullptr;
+    ASSERT_EQ(dlg->m_capture, 0) << "the new page's button under the pointer";
+    Jump(kOptionsAt);
+    PressAndRelease(kOptionsAt);
+    EXPECT_EQ(s_commands, (std::vector<std::string>{"second"}));
+}
+
+// A pressed push button holds the capture when the pointer jumps onto
+// another; the release there cancels the click, and the other button takes
+// the capture afterwards.
+TEST_F(DialogTest, PressedPushButtonKeepsTheCaptureWhenThePointerJumpsAway)
+{
+    cWndDlg* dlg = Open();
+    Press(dlg, skin::kPlay, true);
+    Jump(kOptionsAt);
+    EXPECT_EQ(dlg->m_capture, m_page.play);
+    EXPECT_EQ(CursorIndex(), WUI_CURSOR_ARROW);
+    plat_InjectMouseButton(100 + kOptionsAt.x, 80 + kOptionsAt.y, false);
+    Pump();
+    EXPECT_TRUE(s_commands.empty());
+    EXPECT_EQ(Pressed(dlg, m_page.play), 0);
+    EXPECT_EQ(dlg->m_capture, m_page.options);
+}
+
+// A hand on a mouse: one-pixel motions down the dialog's middle hover each
+// button while the pointer is on it and nothing between them.
+TEST_F(DialogTest, SmallMotionsHoverEachButtonInTurn)
+{
+    cWndDlg* dlg = Open();
+    const int x = 120;
+    for (int y = 100; y < 260; y++) {
+        SCOPED_TRACE("y " + std::to_string(y));
+        plat_InjectMouseMove(100 + x, 80 + y);
+        Pump();
+        int expected = DLG_CAPTURE_NONE;
+        if (skin::kPlay.top <= y && y < skin::kPlay.bottom) expected = m_page.play;
+        if (skin::kOptions.top <= y && y < skin::kOptions.bottom) expected = m_page.options;
+        ASSERT_EQ(dlg->m_capture, expected);
+        if (expected != DLG_CAPTURE_NONE) {
+            ASSERT_EQ(CursorIndex(), WUI_CURSOR_HAND);
+        }
+    }
+    EXPECT_EQ(CursorIndex(), WUI_CURSOR_ARROW);
+    for (int y = 259; y >= kOptionsAt.y; y--) {
+        plat_InjectMouseMove(100 + x, 80 + y);
+        Pump();
+    }
+    PressAndRelease({x, kOptionsAt.y});
+    EXPECT_EQ(s_commands, (std::vector<std::string>{"options"}));
 }
 
 TEST_F(DialogTest, FirstCreatedOfOverlappingItemsWinsTheHitTest)
@@ -246,6 +397,40 @@ TEST_F(DialogTest, CheckButtonCommandThatClearsThePage)
     EXPECT_EQ(dlg->m_capture, DLG_CAPTURE_NONE);
     EXPECT_EQ(s_commands, (std::vector<std::string>{"after clear"})) << "the command's own copy runs on";
     MouseButton(dlg, Centre(skin::kToggle).x, Centre(skin::kToggle).y, false);
+}
+
+// The input messages, and one posted by the program, that reach a dialog
+// whose procedure is WatchInput.
+std::vector<UINT> g_seen;
+LRESULT CALLBACK WatchInput(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == WM_LBUTTONDOWN || message == WM_KEYDOWN || message == WM_CHAR || message == WM_USER)
+        g_seen.push_back(message);
+    return cWnd::GlobalWndProc(hwnd, message, wparam, lparam);
+}
+
+// A click and a key given while a command runs (a message shown for a
+// while) are dropped when it ends, not replayed on the page it leaves; what
+// the program posted meanwhile stays.
+TEST_F(DialogTest, InputGivenWhileACommandRunsIsDropped)
+{
+    cWndDlg* dlg = Open("Act(); Record(\"play\");");
+    s_action = [&] {
+        plat_InjectMouseMove(100 + kOptionsAt.x, 80 + kOptionsAt.y);
+        plat_InjectMouseButton(100 + kOptionsAt.x, 80 + kOptionsAt.y, true);
+        plat_InjectMouseButton(100 + kOptionsAt.x, 80 + kOptionsAt.y, false);
+        plat_InjectKey('A', 'a');
+        dlg->Post(WM_USER, 0, 0);
+    };
+    Press(dlg, skin::kPlay, true);
+    SetWindowLongPtrA(dlg->m_hwnd, GWLP_WNDPROC, (LONG_PTR)WatchInput);
+    g_seen.clear();
+    Press(dlg, skin::kPlay, false);
+    EXPECT_EQ(s_commands, (std::vector<std::string>{"play"}));
+    EXPECT_EQ(g_seen, (std::vector<UINT>{WM_USER}));
+    s_action = nullptr;
+    Click(dlg, kOptionsAt.x, kOptionsAt.y);
+    EXPECT_EQ(s_commands, (std::vector<std::string>{"play", "options"})) << "input after the command acts";
 }
 
 // The destroy happens inside the handler: afterwards the handler must not

@@ -4,6 +4,9 @@
 #include "tests/Platform/GuiTest.h"
 #include "tests/Wui/WuiTest.h"
 
+#include <climits>
+#include <cstring>
+
 namespace {
 
 const COLORREF kBack = RGB(40, 40, 40);
@@ -145,6 +148,59 @@ TEST_F(DrawTest, StretchScalesTheSourceToTheItem)
         sy = 2 + y / 4;
         return x < 20;
     });
+}
+
+// Rectangles, image maps and border widths anywhere in the int range: each
+// kind of item either covers the whole canvas or leaves it untouched, as
+// the row says, with no overflow and no work or memory beyond the canvas.
+TEST_F(DrawTest, ItemsAtTheIntegerLimitsDrawOnlyWhatFallsOnTheCanvas)
+{
+    const COLORREF ink = RGB(20, 200, 60);
+    const int solid = Bitmap("solid.png", 32, 12, [&](int, int) { return ink; });
+    const LONG lo = INT_MIN, hi = INT_MAX;
+    const RECT frame{0, 0, 16, 12}, three{3, 3, 3, 3};
+    // Kinds: O outline, F fill, G gradient, S stretched and R repeated image,
+    // N nine pieces (edges and centre repeated), B pressed button.
+    struct Case {
+        const char* what;
+        RECT rect, map, border;
+        const char* covers;
+        const char* untouched;
+    } cases[] = {
+        {"everything", {lo, lo, hi, hi}, frame, three, "FGSRNB", "O"},
+        {"from just outside to the highest", {-5, -5, hi, hi}, frame, three, "FGSRNB", "O"},
+        {"everything inverted", {hi, hi, lo, lo}, frame, three, "FGS", "ORNB"},
+        {"at the far right", {hi - 5, 0, hi, 12}, frame, three, "", "OFGSRNB"},
+        {"borders of the highest width", frame, frame, {hi, hi, hi, hi}, "FGSRNB", ""},
+        {"borders of the lowest width", frame, frame, {lo, lo, lo, lo}, "FGSRB", "N"},
+        {"a map at the limits", frame, {lo, lo, hi, hi}, three, "FG", "SRNB"},
+        {"a map at the lowest", frame, {lo, lo, lo, lo}, three, "FG", "SRNB"},
+    };
+    for (const Case& c : cases)
+        for (char kind : std::string("OFGSRNB")) {
+            SCOPED_TRACE(std::string(c.what) + ", kind " + kind);
+            cWUIItem item;
+            Image(item, solid, c.rect, c.map);
+            item.SetRect(IIIMGBORDER, c.border.left, c.border.top, c.border.right, c.border.bottom);
+            item.SetRect(IICOLOR, ink, ink, ink, ink);
+            for (int v : {IIIMGWRAP, IIIMGWRAPLEFT, IIIMGWRAPTOP, IIIMGWRAPRIGHT, IIIMGWRAPBOTTOM})
+                item.SetInt(v, IIWRAP_REPEAT);
+            if (kind == 'O') item.SetInt(IITYPE, IITYPE_RECT);
+            if (kind == 'F') item.SetInt(IITYPE, IITYPE_COLOR);
+            if (kind == 'G') item.SetInt(IITYPE, IITYPE_GRADIENT);
+            if (kind == 'S') item.SetInt(IIIMGWRAP, IIWRAP_STRETCH);
+            if (kind == 'N') item.SetInt(IIIMG9, 1);
+            if (kind == 'B') {
+                item.SetInt(IITYPE, IITYPE_BUTTON);
+                item.SetInt(IIBUTPRESSED, 1);
+            }
+            MemoryPicture canvas(16, 12, kBack);
+            Draw(item, canvas);
+            const char* expected = strchr(c.covers, kind) ? "covers" : strchr(c.untouched, kind) ? "untouched" : "";
+            const COLORREF every = expected[0] == 'c' ? ink : kBack;
+            for (int y = 0; *expected && y < 12; y++)
+                ASSERT_EQ(canvas.Row(y, 0, 16, every), std::string(16, '#')) << expected << ", row " << y;
+        }
 }
 
 COLORREF Keyed(int x, int y)
@@ -332,6 +388,34 @@ TEST_F(TextTest, MissingFontOrTextDrawsNothing)
     Draw(noText, canvas);
     RECT ink = canvas.Ink(40, 20, kBack);
     EXPECT_GE(ink.left, ink.right);
+}
+
+TEST_F(TextTest, TextBoxesAtTheIntegerLimitsDrawNearTheirPlace)
+{
+    // Centred on everything: around the canvas's top-left corner, pressed
+    // or not; from the lowest corner: nowhere on the canvas.
+    const RECT everything{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+    for (int pressed : {0, 1}) {
+        SCOPED_TRACE(pressed ? "pressed button" : "text");
+        MemoryPicture canvas(64, 48, kBack);
+        cWUIItem item;
+        Text(item, "Wide text", everything, IIALIGN_CENTERX + IIALIGN_CENTERY);
+        if (pressed) {
+            item.SetInt(IITYPE, IITYPE_BUTTON);
+            item.SetInt(IIBUTPRESSED, 1);
+            item.SetInt(IICOLOR + 1, RGB(255, 255, 255));
+        }
+        Draw(item, canvas);
+        RECT ink = canvas.Ink(64, 48, kBack);
+        ASSERT_LT(ink.left, ink.right) << "something is drawn";
+        EXPECT_LT(ink.right, 48);
+        EXPECT_LT(ink.bottom, 16);
+    }
+    MemoryPicture canvas(64, 48, kBack);
+    cWUIItem corner;
+    Draw(Text(corner, "Wide text", everything, IIALIGN_LEFT + IIALIGN_TOP), canvas);
+    RECT ink = canvas.Ink(64, 48, kBack);
+    EXPECT_GE(ink.left, ink.right) << "nothing is drawn";
 }
 
 COLORREF Sprite(int x, int y)

@@ -4,6 +4,7 @@
 #include "tests/Wui/ScriptTest.h"
 #include "tests/Wui/SkinnedDialog.h"
 
+#include <climits>
 #include <string>
 
 namespace {
@@ -101,6 +102,39 @@ TEST_F(EditTest, DialogPaintsTheControlWhite)
     Do("DlgRepaint();");
     Pump();
     EXPECT_EQ(plat_WindowPixel(item->m_edit, 50, 12), RGB(255, 255, 255));
+}
+
+// A control reaches no further than a screen's size before the dialog's
+// origin and two after it, whatever the item's rectangle.
+TEST_F(EditTest, ControlsAtTheIntegerLimitsAreKeptToTheScreen)
+{
+    const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    struct Case {
+        const char* what;
+        RECT rect;
+        RECT expected; // in the dialog's client area, which starts at (10, 20)
+    } cases[] = {
+        {"from just outside to the highest", {-5, -5, INT_MAX, INT_MAX}, {-5, -5, 2 * sw, 2 * sh}},
+        {"everything", {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {-sw, -sh, 2 * sw, 2 * sh}},
+        {"everything inverted", {INT_MAX, INT_MAX, INT_MIN, INT_MIN}, {2 * sw, 2 * sh, 2 * sw, 2 * sh}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cWUIItemEdit* item = Open(false);
+        ASSERT_NE(item, nullptr);
+        item->SetRect(IIRECT, c.rect.left, c.rect.top, c.rect.right, c.rect.bottom);
+        Do("ItemBuild();");
+        ASSERT_NE(item->m_edit, nullptr);
+        RECT r;
+        GetWindowRect(item->m_edit, &r);
+        EXPECT_EQ(r.left, 10 + c.expected.left);
+        EXPECT_EQ(r.top, 20 + c.expected.top);
+        EXPECT_EQ(r.right, 10 + c.expected.right);
+        EXPECT_EQ(r.bottom, 20 + c.expected.bottom);
+        Do("DlgClose();");
+        Pump();
+    }
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
 }
 
 } // namespace

@@ -167,6 +167,13 @@ TEST_F(WndTest, AttachAndDetachBindAnExistingWindow)
     EXPECT_EQ(cWnd::GetWindow(hwnd), nullptr);
     EXPECT_EQ(GetWindowLongPtrA(hwnd, GWLP_USERDATA), 0);
     EXPECT_TRUE(IsWindow(hwnd)) << "detaching leaves the window";
+
+    // With the registry full the window could not be found again: refused.
+    while (cWnd::m_hwndcount < WND_MAXHWND) cWnd::AddHWND(Fake(1000));
+    EXPECT_EQ(wnd.Attach(hwnd), 0);
+    EXPECT_EQ(wnd.m_hwnd, nullptr);
+    EXPECT_EQ(GetWindowLongPtrA(hwnd, GWLP_USERDATA), 0);
+    while (cWnd::FindHWND(Fake(1000)) >= 0) cWnd::DelHWND(Fake(1000));
 }
 
 // Regions from bitmaps: the window's region must hold exactly the pixels

@@ -32,12 +32,13 @@ protected:
         if (m_out) pclose(m_out);
         m_server.reset();
     }
-    // Starts the runner on the page script in the folder.
-    void Start()
+    // Starts the runner on a script of tests/Wui/pages in the folder; it is
+    // ended after the seconds given.
+    void Start(const std::string& script = "page.gs", const std::string& arg = "x11", int seconds = 60)
     {
-        std::string command = "cd '" + m_folder.Path() + "' && DISPLAY=" + m_server->Display() +
-                              " timeout 60 " WUI_RUNNER " " WUI_REF_DIR "/../pages/page.gs x11 2>'" +
-                              m_folder.Path("stderr") + "'";
+        std::string command = "cd '" + m_folder.Path() + "' && DISPLAY=" + m_server->Display() + " timeout " +
+                              std::to_string(seconds) + " " WUI_RUNNER " " WUI_REF_DIR "/../pages/" + script + " " +
+                              arg + " 2>'" + m_folder.Path("stderr") + "'";
         m_out = popen(command.c_str(), "r");
         ASSERT_NE(m_out, nullptr);
     }
@@ -53,8 +54,7 @@ protected:
         EXPECT_EQ(system(command.c_str()), 0) << args;
     }
     // A click on a client point of the dialog at (100, 80). The pointer
-    // comes in two motions, as from a hand on a mouse: the first one onto an
-    // item only ends the hover of the item left.
+    // comes in two motions, as from a hand on a mouse.
     void Click(int x, int y)
     {
         Xdotool("mousemove --sync " + std::to_string(101 + x) + " " + std::to_string(80 + y) + " mousemove --sync " +
@@ -90,6 +90,22 @@ TEST_F(X11RunnerTest, ScriptPageTakesRealClicksAndTyping)
     int status = pclose(m_out);
     m_out = nullptr;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << Errors();
+}
+
+// Two windows shown at once: the focus each showing asks for must not bounce
+// between them, so the closes posted to them are handled and the runner ends
+// (headless this always held).
+TEST_F(X11RunnerTest, TwoDialogsAtOnceAreClosedAndTheRunnerEnds)
+{
+    for (const char* shape : {"top", "owned", "child"}) {
+        SCOPED_TRACE(shape);
+        Start("two_dialogs.gs", shape, 20);
+        EXPECT_EQ(Line(), std::string("shown ") + shape + "\n");
+        EXPECT_EQ(Line(), "") << "the runner ends once both dialogs are closed";
+        int status = pclose(m_out);
+        m_out = nullptr;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << Errors();
+    }
 }
 
 } // namespace

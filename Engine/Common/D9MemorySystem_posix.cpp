@@ -1,10 +1,12 @@
+// The memory tracker's system answers over POSIX and glibc.
+#include "Engine/Common/D9MemorySystem.h"
+
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
-
-#include "w32/kernel32.h"
 
 namespace {
 
@@ -22,7 +24,7 @@ size_t PageRound(size_t bytes)
 
 // A table below a huge page comes from the heap: a mapping of its own would
 // cost system calls and fresh pages on every rebuild of a small table.
-void* AllocLargeTable(size_t bytes)
+void* d9MemSystem::AllocTable(size_t bytes)
 {
     if (bytes < kHugePage) return calloc(1, bytes);
     size_t length = PageRound(bytes);
@@ -37,10 +39,21 @@ void* AllocLargeTable(size_t bytes)
     return (void*)aligned;
 }
 
-void FreeLargeTable(void* table, size_t bytes)
+void d9MemSystem::FreeTable(void* table, size_t bytes)
 {
     if (bytes < kHugePage)
         free(table);
     else if (table)
         munmap(table, PageRound(bytes));
+}
+
+// Fixed thresholds, at the largest that glibc would otherwise reach only by
+// adjusting them to the first large blocks freed: blocks below 32 MB come
+// from the heap, and up to 64 MB freed at its top stays there. By default a
+// block of about 100 KB freed at the top gives its pages back, and the next
+// one faults them in again.
+void d9MemSystem::KeepHeapTop()
+{
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
 }
