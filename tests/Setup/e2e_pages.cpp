@@ -336,7 +336,7 @@ TEST_F(SetupE2e, ClickDuringAMessageIsDropped)
     setup.Click(kColumn, kAdvancedRow); // proceed
     E2eSetup::Picture message = setup.WaitNewPicture(install);
     ASSERT_TRUE(BackRowBand(message) != BackRowBand(install)) << "no message page";
-    setup.Click(kColumn, Row(0)); // where "run" is on the main page
+    setup.ClickNow(kColumn, Row(0)); // where "run" is on the main page
     EXPECT_TRUE(setup.WaitNewPicture(message) == main) << "the main page comes back";
     usleep(1000000);
     EXPECT_TRUE(setup.Running()) << setup.Errors();

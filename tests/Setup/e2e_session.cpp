@@ -530,7 +530,45 @@ void E2eSetup::Xdotool(const std::vector<std::string>& args) const
     RunWithDisplay(m_display, command);
 }
 
+namespace {
+
+// Whether a thread of the process or of a process it started is running or
+// waiting to run; false for a process that has ended.
+bool Busy(const std::string& pid)
+{
+    std::error_code error;
+    for (const fs::directory_entry& task : fs::directory_iterator("/proc/" + pid + "/task", error)) {
+        // The state follows the name, which is in parentheses and may hold
+        // blanks.
+        const std::string stat = Slurp(task.path().string() + "/stat");
+        const size_t end = stat.rfind(')');
+        if (end != std::string::npos && end + 2 < stat.size() && stat[end + 2] == 'R') return true;
+        for (const std::string& child : Words(Slurp(task.path().string() + "/children")))
+            if (Busy(child)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void E2eSetup::WaitIdle() const
+{
+    // Seen idle twice in a row, so that a program between two messages is
+    // not taken for one waiting for input.
+    int idle = 0;
+    for (int waited = 0; waited < 10000 && idle < 2; waited += 10) {
+        idle = Busy(std::to_string(m_pid)) ? 0 : idle + 1;
+        usleep(10000);
+    }
+}
+
 void E2eSetup::Click(int x, int y) const
+{
+    WaitIdle();
+    ClickNow(x, y);
+}
+
+void E2eSetup::ClickNow(int x, int y) const
 {
     int left = 0, top = 0;
     Origin(left, top);

@@ -123,8 +123,12 @@ public:
     // folder; for a person to look at.
     void Shot(const std::string& name) const;
 
-    // A left click at (x, y) of the window.
+    // A left click at (x, y) of the window, once the program waits for
+    // input: a click that arrives while a command runs is dropped, as a
+    // click on a page that is going away.
     void Click(int x, int y) const;
+    // The same click at once, whatever the program is doing.
+    void ClickNow(int x, int y) const;
     // A left click at (x, y) of the window with the pointer coming there in
     // one motion from where it was, as a tap on a touchscreen gives it.
     void Tap(int x, int y) const;
@@ -149,6 +153,8 @@ public:
 
 private:
     void Xdotool(const std::vector<std::string>& args) const;
+    // Waits (at most 10 s) until the program and what it started wait.
+    void WaitIdle() const;
     std::string m_display;
     std::string m_screen;
     std::string m_errfile;
