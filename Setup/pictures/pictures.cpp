@@ -2,7 +2,7 @@
 // into one folder, the same bytes on every run.
 //
 //     pictures FOLDER
-#include "tools/pictures/pictures.h"
+#include "Setup/pictures/pictures.h"
 
 #include <cstdio>
 #include <string>

@@ -3,7 +3,7 @@
 // their soft edges blend into it; the key colour marks what is not drawn.
 #pragma once
 
-#include "tools/pictures/canvas.h"
+#include "Setup/pictures/canvas.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,7 +2,7 @@
 // the background's outline and plain places, the keyed pictures, the icon
 // and cursors as resources, and the generator drawing the same bytes each run.
 #include "Platform/w32.h"
-#include "tests/Wui/PngFiles.h"
+#include "tests/support/PngFiles.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

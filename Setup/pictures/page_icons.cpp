@@ -1,6 +1,6 @@
 // The six 34x34 page icons, drawn on the paper colour and keyed.
-#include "tools/pictures/pictures.h"
-#include "tools/pictures/shapes.h"
+#include "Setup/pictures/pictures.h"
+#include "Setup/pictures/shapes.h"
 
 #include <cmath>
 #include <cstring>
