@@ -3,10 +3,11 @@
 //
 //     D9_EngineInit("", Output, 0);
 //     int r = 1;
-//     bool ok = D9_EngineGuard([&] { r = Run(argc, argv); });
+//     D9_EngineGuard([&] { r = Run(argc, argv); });
 //     D9_EngineDone(true);
+//     return r;
 //
-// Each step writes only what its engine call writes: a program's own lines
+// Each step writes only what its engine calls write: a program's own lines
 // (banners, more channels) go between these calls.
 #pragma once
 
