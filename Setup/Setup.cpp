@@ -1,5 +1,6 @@
 // The setup program's entry point: the engine base around the one setup
 // application, and the report of any failure that reaches the top.
+#include "Engine/Common/D9Engine.h"
 #include "Engine/Common/D9Log.h"
 #include "Engine/Common/D9Memory.h"
 #include "Engine/Common/E9System.h"
@@ -26,30 +27,21 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previnstance, LPSTR cmdline, in
     // setup.ini switches the optional log channels on; the old log goes.
     int log = 0;
     ini_getint(file_getfullpath("setup.ini"), "ADVANCED", "log", log);
-    D9_LogInit("setup.log", nullptr);
-    D9_LogInitChannels(log);
-    D9_TranslatorInstall();
-    D9_MemInit();
+    D9_EngineInit("setup.log", nullptr, log);
     Banner("| ZEPH DEBUG INIT ( %s )           |\n", "_RELEASE");
-    try {
-        if (E9_Init()) {
-            cSetupApp* app = new (__FILE__, __LINE__, "main") cSetupApp;
-            if (app->Init(instance, previnstance, cmdline, cmdshow)) app->Run();
-            app->Done();
-            D9_DeleteObj(app, __FILE__, __LINE__, "main");
-            E9_Done();
-        }
-        D9_TranslatorRestore();
-        D9_MemReport(1);
-        D9_MemDone();
+    bool finished = D9_EngineGuard([&] {
+        if (!E9_Init()) return;
+        cSetupApp* app = new (__FILE__, __LINE__, "main") cSetupApp;
+        if (app->Init(instance, previnstance, cmdline, cmdshow)) app->Run();
+        app->Done();
+        D9_DeleteObj(app, __FILE__, __LINE__, "main");
+        E9_Done();
+    });
+    // After a failure the application is left as it was: no memory report.
+    D9_EngineDone(finished);
+    if (finished) {
         Banner("| ZEPH DEBUG DONE                        |\n");
-    } catch (...) {
-        // The guards on the way have logged their chain; the box shows it.
-        D9_LogCapture(1);
-        D9_Log(D9_LOG_SYS, "%s\n", "main");
-        D9_ShowException();
-        D9_TranslatorRestore();
-        D9_MemDone();
+    } else {
         Banner("| ZEPH DEBUG EXCEPTION                   |\n");
     }
     return 0;

@@ -18,7 +18,7 @@
 #include "Engine/Common/D9Memory.h"
 #include "Engine/Files/F9Files.h"
 #include "Engine/Files/F9PakWriter.h"
-#include "tests/Files/ArchiveBytes.h"
+#include "tests/support/ArchiveBytes.h"
 
 namespace {
 

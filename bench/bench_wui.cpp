@@ -9,7 +9,7 @@
 #include "Setup/Wui/WUIItem.h"
 #include "Setup/Wui/WUIResource.h"
 #include "Setup/Wui/WndDlg.h"
-#include "tests/Wui/SkinnedDialog.h"
+#include "tests/support/SkinnedDialog.h"
 
 #include <benchmark/benchmark.h>
 

@@ -15,11 +15,11 @@ build="$(cd "${1:?usage: check-windows-headers.sh BUILD-DIR [COMPILER]}" && pwd)
 cxx="${2:-x86_64-w64-mingw32-g++}"
 command -v "$cxx" >/dev/null || { echo "check-windows-headers: $cxx is missing, check skipped"; exit 77; }
 cd "$root"
-sources=(Engine/Common/*.cpp Engine/Files/*.cpp Engine/Render/*.cpp Engine/Gs/*.cpp Setup/Wui/*.cpp Setup/*.cpp tools/*/*.cpp
-         "$build"/Engine/Gs/gsparser.cpp "$build"/Engine/Gs/gslexer.cpp)
+sources=(Engine/Common/*.cpp Engine/Files/*.cpp Engine/Render/*.cpp Engine/Gs/*.cpp Setup/Wui/*.cpp Setup/*.cpp Setup/pictures/*.cpp tools/*/*.cpp
+         "$build"/include/engine_gs.generated/Engine/Gs/gsparser.cpp "$build"/Engine/Gs/gslexer.cpp)
 kept=()
 for f in "${sources[@]}"; do [[ "$f" == *_posix.cpp ]] || kept+=("$f"); done
 sources=("${kept[@]}")
-flags=(-std=c++20 -fsyntax-only -Wall -Wextra -I"$root" -I"$build" -I/usr/include/libpng16)
+flags=(-std=c++20 -fsyntax-only -Wall -Wextra -I"$root" -I"$build/include/engine_gs.generated" -I/usr/include/libpng16)
 printf '%s\0' "${sources[@]}" | xargs -0 -n1 -P"$(nproc)" "$cxx" "${flags[@]}"
 echo "check-windows-headers: ${#sources[@]} files compile against mingw-w64's <windows.h>"

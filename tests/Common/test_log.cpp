@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "Engine/Common/D9Engine.h"
 #include "Engine/Common/D9Guard.h"
 #include "Engine/Common/D9Log.h"
 #include "Platform/w32.h"
@@ -22,18 +23,6 @@ std::string ReadFile(const std::string& path)
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
-}
-
-// The program entry's last resort, as the setup program's entry does it.
-void RunAsEntry(void (*body)())
-{
-    try {
-        body();
-    } catch (...) {
-        D9_LogCapture(1);
-        D9_Log(D9_LOG_SYS, "%s\n", "main");
-        D9_ShowException();
-    }
 }
 
 // The log file by the short name the program gives it, in a fresh current
@@ -234,7 +223,7 @@ TEST(Guard, ChainEndsInTheEntryName)
 {
     LogCapture log;
     MessageBoxAnswer box(IDOK);
-    RunAsEntry(Outer);
+    EXPECT_FALSE(D9_EngineGuard(Outer));
     const char* expected = "ERROREXIT: disk on fire\ncInner::Fail < cMiddle::Call < Outer < main\n";
     EXPECT_EQ(log.Text(), expected);
     EXPECT_EQ(MessageBoxAnswer::LastCaption(), "EXCEPTION");
@@ -246,7 +235,7 @@ TEST(Guard, AssertionExitStartsTheExceptionBox)
 {
     LogCapture log;
     MessageBoxAnswer box(IDYES);
-    RunAsEntry([] {
+    D9_EngineGuard([] {
         D9_Guard("f", [] {
             D9_ASSERT(false);
             return 0;
@@ -259,8 +248,19 @@ TEST(Guard, ForeignExceptionIsNamedOnce)
 {
     LogCapture log;
     MessageBoxAnswer box(IDOK);
-    RunAsEntry([] { D9_Guard("g", [] { D9_Guard("f", []() -> int { throw std::runtime_error("x"); }); }); });
+    D9_EngineGuard([] { D9_Guard("g", [] { D9_Guard("f", []() -> int { throw std::runtime_error("x"); }); }); });
     EXPECT_EQ(log.Text(), "Unknown exception caught in function fg < main\n");
+}
+
+TEST(Guard, EntryThatReturnsShowsNothing)
+{
+    LogCapture log;
+    MessageBoxAnswer box(IDOK);
+    int calls = 0;
+    EXPECT_TRUE(D9_EngineGuard([&] { calls++; }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(log.Text(), "");
+    EXPECT_EQ(MessageBoxAnswer::Count(), 0);
 }
 
 TEST(Guard, PassesResultsThrough)

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "Engine/Common/D9Engine.h"
 #include "Engine/Common/D9Guard.h"
 #include "Engine/Common/D9Log.h"
 #include "Platform/w32.h"
@@ -60,13 +61,7 @@ protected:
     {
         static void (*s_body)();
         s_body = body;
-        try {
-            D9_Guard("g", [] { D9_Guard("f", [] { s_body(); }); });
-        } catch (const d9Exception&) {
-            D9_LogCapture(1);
-            D9_Log(D9_LOG_SYS, "%s\n", "main");
-            D9_ShowException();
-        }
+        D9_EngineGuard([] { D9_Guard("g", [] { D9_Guard("f", [] { s_body(); }); }); });
         return MessageBoxAnswer::LastText();
     }
 };

@@ -4,7 +4,7 @@
 #include "Engine/Files/F9FileMem.h"
 #include "Engine/Files/F9PakWriter.h"
 #include "Platform/w32.h"
-#include "tests/Files/ArchiveBytes.h"
+#include "tests/support/ArchiveBytes.h"
 #include "tests/Files/FilesTest.h"
 
 namespace {

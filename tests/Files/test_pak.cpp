@@ -6,7 +6,7 @@
 
 #include "Engine/Files/F9ArchivePak.h"
 #include "Engine/Files/F9PakWriter.h"
-#include "tests/Files/ArchiveBytes.h"
+#include "tests/support/ArchiveBytes.h"
 #include "tests/Files/FilesTest.h"
 
 namespace {

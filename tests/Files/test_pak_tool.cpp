@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/Files/ArchiveBytes.h"
+#include "tests/support/ArchiveBytes.h"
 #include "tests/Files/FilesTest.h"
 
 namespace {

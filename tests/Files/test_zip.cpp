@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "Engine/Files/F9ArchiveZip.h"
-#include "tests/Files/ArchiveBytes.h"
+#include "tests/support/ArchiveBytes.h"
 #include "tests/Files/FilesTest.h"
 
 namespace {

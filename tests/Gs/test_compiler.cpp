@@ -1,7 +1,7 @@
 #include <filesystem>
 
 #include "Engine/Gs/gsnode.h"
-#include "tests/Gs/GsRuntime.h"
+#include "tests/support/GsRuntime.h"
 
 // Found by argument-dependent lookup, so they live beside gsInstr.
 bool operator==(const gsInstr& a, const gsInstr& b)

@@ -1,4 +1,4 @@
-#include "tests/Gs/LibRuntime.h"
+#include "tests/support/LibRuntime.h"
 #include "tests/support/FolderLink.h"
 
 #include <chrono>

@@ -1,5 +1,5 @@
-#include "tests/Gs/LibRuntime.h"
-#include "tests/Platform/ChildProgram.h"
+#include "tests/support/LibRuntime.h"
+#include "tests/support/ChildProgram.h"
 
 #include <cstdlib>
 #include <filesystem>

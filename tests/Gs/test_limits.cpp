@@ -1,6 +1,6 @@
 // Sizes a script asks for that no value can have, or that would take the
 // machine's storage ceiling, end in a script error; the host goes on.
-#include "tests/Gs/GsRuntime.h"
+#include "tests/support/GsRuntime.h"
 
 namespace {
 

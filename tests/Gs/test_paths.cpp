@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "Engine/Gs/gsfast.h"
-#include "tests/Gs/GsRuntime.h"
+#include "tests/support/GsRuntime.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // References that outlive what they point at: every use is refused with
 // NULLREF instead of reaching freed or reused memory.
-#include "tests/Gs/GsRuntime.h"
+#include "tests/support/GsRuntime.h"
 
 namespace {
 

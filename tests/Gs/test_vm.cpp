@@ -1,4 +1,4 @@
-#include "tests/Gs/GsRuntime.h"
+#include "tests/support/GsRuntime.h"
 
 namespace {
 

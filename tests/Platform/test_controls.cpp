@@ -1,4 +1,4 @@
-#include "tests/Platform/GuiTest.h"
+#include "tests/support/GuiTest.h"
 
 #include <string>
 

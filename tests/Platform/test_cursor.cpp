@@ -1,5 +1,5 @@
 #include "Platform/resource_table.h"
-#include "tests/Platform/GuiTest.h"
+#include "tests/support/GuiTest.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The message box made of platform windows, which the X11 back end shows;
 // driven here on the headless back end with queued keys.
 #include "user/window.h"
-#include "tests/Platform/GuiTest.h"
+#include "tests/support/GuiTest.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "Platform/w32.h"
-#include "tests/Platform/ChildProgram.h"
+#include "tests/support/ChildProgram.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 

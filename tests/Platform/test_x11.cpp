@@ -1,6 +1,6 @@
 // The X11 back end against a real X server: Xvfb on a free display, input
 // from xdotool.
-#include "tests/Platform/GuiTest.h"
+#include "tests/support/GuiTest.h"
 #include "tests/support/Xvfb.h"
 
 #include <X11/Xlib.h>

@@ -24,7 +24,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
-#include "tests/Wui/PngFiles.h"
+#include "tests/support/PngFiles.h"
 
 // The pixels of a DC's rectangle.
 Picture Grab(HDC dc, const RECT& r);

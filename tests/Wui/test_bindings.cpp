@@ -4,7 +4,7 @@
 #include "Setup/Wui/WUIApp.h"
 #include "Setup/Wui/WUIItemEdit.h"
 #include "tests/Wui/ScriptTest.h"
-#include "tests/Wui/SkinnedDialog.h"
+#include "tests/support/SkinnedDialog.h"
 
 namespace {
 

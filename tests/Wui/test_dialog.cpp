@@ -1,7 +1,7 @@
 // The skinned dialog clicked through with mouse input as the window system
 // delivers it: commands, cursors, drags, cancels, pixels, and commands that
 // clear the page, close the dialog or open another inside the mouse handler.
-#include "tests/Wui/SkinnedDialog.h"
+#include "tests/support/SkinnedDialog.h"
 #include "tests/Wui/WuiTest.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Item drawing into a memory DC: every pixel is checked, against what the
 // operation must copy from a picture whose pixels are all different, or
 // against a reference picture.
-#include "tests/Platform/GuiTest.h"
+#include "tests/support/GuiTest.h"
 #include "tests/Wui/WuiTest.h"
 
 #include <climits>

@@ -2,7 +2,7 @@
 // and typing read back by the script.
 #include "Setup/Wui/WUIItemEdit.h"
 #include "tests/Wui/ScriptTest.h"
-#include "tests/Wui/SkinnedDialog.h"
+#include "tests/support/SkinnedDialog.h"
 
 #include <climits>
 #include <string>

@@ -3,7 +3,7 @@
 // tooltip shows, the typed text is read back and the dialog closes.
 #include "Setup/Wui/WUIItemEdit.h"
 #include "tests/Wui/ScriptTest.h"
-#include "tests/Wui/SkinnedDialog.h"
+#include "tests/support/SkinnedDialog.h"
 #include "tests/support/Xvfb.h"
 
 namespace {

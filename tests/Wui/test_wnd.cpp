@@ -1,6 +1,6 @@
 // The window wrapper: the registry, binding and deletion through the window's
 // life, the dispatch of messages to handlers, and regions from bitmaps.
-#include "tests/Platform/GuiTest.h"
+#include "tests/support/GuiTest.h"
 #include "tests/Wui/WuiTest.h"
 
 #include <cstdint>

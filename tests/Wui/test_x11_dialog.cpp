@@ -1,6 +1,6 @@
 // The skinned dialog as a real shaped window under Xvfb, clicked and dragged
 // by xdotool.
-#include "tests/Wui/SkinnedDialog.h"
+#include "tests/support/SkinnedDialog.h"
 #include "tests/Wui/WuiTest.h"
 #include "tests/support/Xvfb.h"
 

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/Wui/SkinnedDialog.h"
+#include "tests/support/SkinnedDialog.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/Xvfb.h"
 

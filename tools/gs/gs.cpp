@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Engine/Common/D9Engine.h"
 #include "Engine/Common/D9Log.h"
-#include "Engine/Common/D9Memory.h"
 #include "Engine/Files/F9Files.h"
 #include "Engine/Gs/gs.h"
 #include "Engine/Gs/gslib_file.h"
@@ -76,25 +76,13 @@ int Run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    D9_LogInit("", Output);
-    D9_LogInitChannels(0);
+    D9_EngineInit("", Output, 0);
     D9_LogSetChannel(D9_LOG_GS, "GS ", D9_LOGFLAG_OPEN | D9_LOGFLAG_CALLBACK, 0xFF0040FF);
-    D9_TranslatorInstall();
-    D9_MemInit();
     F9_Init();
-    int r;
-    try {
-        r = Run(argc, argv);
-    } catch (...) {
-        D9_LogCapture(1);
-        D9_Log(D9_LOG_SYS, "%s\n", "main");
-        D9_ShowException();
-        r = 1;
-    }
+    int r = 1;
+    D9_EngineGuard([&] { r = Run(argc, argv); });
     F9_Done();
-    D9_TranslatorRestore();
-    D9_MemReport(1);
-    D9_MemDone();
+    D9_EngineDone(true);
     fflush(stdout);
     return r;
 }

@@ -12,8 +12,8 @@
 // message when the script cannot be loaded.
 #include <cstdio>
 
+#include "Engine/Common/D9Engine.h"
 #include "Engine/Common/D9Log.h"
-#include "Engine/Common/D9Memory.h"
 #include "Engine/Gs/gs.h"
 #include "Setup/Wui/WUIApp.h"
 #include "Setup/Wui/WUIScript.h"
@@ -74,23 +74,11 @@ int main(int argc, char** argv)
         fputs("usage: wui SCRIPT.gs [ARG]\n", stderr);
         return 2;
     }
-    D9_LogInit("", Output);
-    D9_LogInitChannels(0);
+    D9_EngineInit("", Output, 0);
     D9_LogSetChannel(D9_LOG_GS, "GS ", D9_LOGFLAG_OPEN | D9_LOGFLAG_CALLBACK, 0xFF0040FF);
-    D9_TranslatorInstall();
-    D9_MemInit();
-    int r;
-    try {
-        r = Run(argv[1], argc == 3 ? argv[2] : "");
-    } catch (...) {
-        D9_LogCapture(1);
-        D9_Log(D9_LOG_SYS, "%s\n", "main");
-        D9_ShowException();
-        r = 1;
-    }
-    D9_TranslatorRestore();
-    D9_MemReport(1);
-    D9_MemDone();
+    int r = 1;
+    D9_EngineGuard([&] { r = Run(argv[1], argc == 3 ? argv[2] : ""); });
+    D9_EngineDone(true);
     fflush(stdout);
     return r;
 }

@@ -1,7 +1,7 @@
 #include "Engine/Files/F9PakWriter.h"
 #include "Setup/SetupFunc.h"
-#include "tests/Gs/LibRuntime.h"
-#include "tests/Platform/ChildProgram.h"
+#include "tests/support/LibRuntime.h"
+#include "tests/support/ChildProgram.h"
 #include "tests/support/Environment.h"
 
 #include <spawn.h>

@@ -2,11 +2,12 @@
 // the background's outline and plain places, the keyed pictures, the icon
 // and cursors as resources, and the generator drawing the same bytes each run.
 #include "Platform/w32.h"
-#include "tests/Wui/PngFiles.h"
+#include "tests/support/PngFiles.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -18,13 +19,36 @@ namespace {
 const std::string kDir = SETUP_PICTURES_DIR;
 const COLORREF kKey = RGB(255, 0, 255);
 
-const char* const kPngs[] = {"background.png", "tumblekit.png",  "browse.png",     "icon_pc.png",      "icon_disk.png",
-                             "icon_video.png", "icon_audio.png", "icon_input.png", "icon_advanced.png"};
-const char* const kKeyed[] = {"tumblekit.png",  "icon_pc.png",    "icon_disk.png",    "icon_video.png",
-                              "icon_audio.png", "icon_input.png", "icon_advanced.png"};
-const char* const kAllFiles[] = {"background.png",    "tumblekit.png",  "browse.png",     "icon_pc.png",
-                                 "icon_disk.png",     "icon_video.png", "icon_audio.png", "icon_input.png",
-                                 "icon_advanced.png", "setup.ico",      "grab.cur",       "point.cur"};
+// The pages' icons by name, in page order, as the build hands them to the
+// generator (joined by commas).
+std::vector<std::string> PageIcons()
+{
+    std::vector<std::string> names;
+    std::string list = SETUP_PAGE_ICONS;
+    for (size_t at = 0; at <= list.size();) {
+        size_t end = std::min(list.find(',', at), list.size());
+        names.push_back(list.substr(at, end - at));
+        at = end + 1;
+    }
+    return names;
+}
+
+std::vector<std::string> IconFiles()
+{
+    std::vector<std::string> files;
+    for (const std::string& name : PageIcons()) files.push_back("icon_" + name + ".png");
+    return files;
+}
+
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const std::vector<std::string> kPngs = Join({"background.png", "tumblekit.png", "browse.png"}, IconFiles());
+const std::vector<std::string> kKeyed = Join({"tumblekit.png"}, IconFiles());
+const std::vector<std::string> kAllFiles = Join(kPngs, {"setup.ico", "grab.cur", "point.cur"});
 
 std::string Bytes(const std::string& path)
 {
@@ -84,14 +108,14 @@ std::vector<bool> Reach(const Picture& p, const std::vector<std::pair<int, int>>
 
 TEST(SetupPictures, PngFilesAre24BitRgbOfTheirSizes)
 {
-    struct {
-        const char* name;
+    struct Case {
+        std::string name;
         unsigned width, height;
-    } cases[] = {{"background.png", 240, 315}, {"tumblekit.png", 35, 58},  {"browse.png", 36, 15},
-                 {"icon_pc.png", 34, 34},      {"icon_disk.png", 34, 34},  {"icon_video.png", 34, 34},
-                 {"icon_audio.png", 34, 34},   {"icon_input.png", 34, 34}, {"icon_advanced.png", 34, 34}};
-    ASSERT_EQ(std::size(cases), std::size(kPngs));
-    for (auto c : cases) {
+    };
+    std::vector<Case> cases = {{"background.png", 240, 315}, {"tumblekit.png", 35, 58}, {"browse.png", 36, 15}};
+    for (const std::string& icon : IconFiles()) cases.push_back({icon, 34, 34});
+    ASSERT_EQ(cases.size(), kPngs.size());
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string b = Bytes(kDir + "/" + c.name);
         ASSERT_GE(b.size(), 33u);
@@ -157,7 +181,7 @@ TEST(SetupPictures, PageDrawsOnPlainPaper)
 TEST(SetupPictures, KeyedPicturesAreDrawnOnTheKey)
 {
     std::vector<std::vector<COLORREF>> seen;
-    for (const char* name : kKeyed) {
+    for (const std::string& name : kKeyed) {
         SCOPED_TRACE(name);
         Picture p = Read(name);
         ASSERT_GT(p.width, 0);
@@ -237,16 +261,46 @@ TEST(SetupPictures, IconAndCursorFilesHoldTheAgreedImages)
 TEST(SetupPictures, GeneratorDrawsTheSameBytesEveryRun)
 {
     TempFolder first, second;
+    std::string icons;
+    for (const std::string& name : PageIcons()) icons += " " + name;
     for (const TempFolder* run : {&first, &second})
-        ASSERT_EQ(std::system(("'" + std::string(PICTURES_TOOL) + "' '" + run->Path() + "'").c_str()), 0);
-    for (const char* name : kAllFiles) {
+        ASSERT_EQ(std::system(("'" + std::string(PICTURES_TOOL) + "' '" + run->Path() + "'" + icons).c_str()), 0);
+    for (const std::string& name : kAllFiles) {
         SCOPED_TRACE(name);
         std::string built = Bytes(kDir + "/" + name);
         EXPECT_FALSE(built.empty());
         EXPECT_EQ(first.Read(name), built);
         EXPECT_EQ(second.Read(name), built);
     }
-    EXPECT_EQ(first.Entries().size(), std::size(kAllFiles));
+    EXPECT_EQ(first.Entries().size(), kAllFiles.size());
+}
+
+TEST(SetupPictures, GeneratorRefusesAPageIconWithoutADrawing)
+{
+    TempFolder out;
+    std::string command = "'" + std::string(PICTURES_TOOL) + "' '" + out.Path() + "' " + PageIcons()[0] + " wardrobe";
+    EXPECT_NE(std::system(command.c_str()), 0);
+}
+
+// The script loads the page icons by the names of one list of its own; it
+// must be the build's list, in the same order.
+TEST(SetupPictures, SetupScriptLoadsThePageIconsInPageOrder)
+{
+    std::ifstream in(SETUP_SCRIPT);
+    std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t load = script.find("func LoadResources()");
+    ASSERT_NE(load, std::string::npos);
+    size_t open = script.find("names = {", load);
+    ASSERT_NE(open, std::string::npos);
+    size_t close = script.find('}', open);
+    ASSERT_NE(close, std::string::npos);
+    std::vector<std::string> names;
+    for (size_t at = script.find('"', open); at < close; at = script.find('"', at + 1)) {
+        size_t end = script.find('"', at + 1);
+        names.push_back(script.substr(at + 1, end - at - 1));
+        at = end;
+    }
+    EXPECT_EQ(names, PageIcons());
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // The picture generator: draws every picture of the setup program from code
-// into one folder, the same bytes on every run.
+// into one folder, the same bytes on every run. The page icons are the ones
+// named, icon_NAME.png each.
 //
-//     pictures FOLDER
-#include "tools/pictures/pictures.h"
+//     pictures FOLDER [PAGE-ICON...]
+#include "Setup/pictures/pictures.h"
 
 #include <cstdio>
 #include <string>
@@ -26,15 +27,21 @@ bool WritePicture(const std::string& path, const Picture& picture)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        fputs("usage: pictures FOLDER\n", stderr);
+    if (argc < 2) {
+        fputs("usage: pictures FOLDER [PAGE-ICON...]\n", stderr);
         return 2;
     }
     std::string folder = std::string(argv[1]) + "/";
     bool ok = WritePicture(folder + "background.png", DrawBackground()) &&
               WritePicture(folder + "tumblekit.png", DrawLogo()) && WritePicture(folder + "browse.png", DrawBrowse());
-    for (const char* name : {"pc", "disk", "video", "audio", "input", "advanced"})
-        ok = ok && WritePicture(folder + "icon_" + name + ".png", DrawPageIcon(name));
+    for (int i = 2; ok && i < argc; i++) {
+        Picture icon;
+        if (!DrawPageIcon(argv[i], icon)) {
+            fprintf(stderr, "pictures: no drawing for the page icon %s\n", argv[i]);
+            return 1;
+        }
+        ok = WritePicture(folder + "icon_" + argv[i] + ".png", icon);
+    }
     ok = ok && WriteBytes(folder + "setup.ico", IconFile(DrawAppIcon(32), DrawAppIcon(16))) &&
          WriteBytes(folder + "grab.cur", CursorFile(kGrabCursor)) &&
          WriteBytes(folder + "point.cur", CursorFile(kPointCursor));

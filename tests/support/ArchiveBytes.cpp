@@ -1,4 +1,4 @@
-#include "tests/Files/ArchiveBytes.h"
+#include "tests/support/ArchiveBytes.h"
 
 #include <zlib.h>
 

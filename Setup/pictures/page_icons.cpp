@@ -1,6 +1,6 @@
-// The six 34x34 page icons, drawn on the paper colour and keyed.
-#include "tools/pictures/pictures.h"
-#include "tools/pictures/shapes.h"
+// The 34x34 page icons by name, drawn on the paper colour and keyed.
+#include "Setup/pictures/pictures.h"
+#include "Setup/pictures/shapes.h"
 
 #include <cmath>
 #include <cstring>
@@ -137,10 +137,14 @@ const struct {
 
 } // namespace
 
-Picture DrawPageIcon(const char* name)
+bool DrawPageIcon(const char* name, Picture& picture)
 {
-    Canvas canvas(kSize, kSize, Hex(kPaper));
-    for (const auto& icon : kIcons)
-        if (strcmp(icon.name, name) == 0) icon.draw(canvas);
-    return {kSize, kSize, canvas.Rgb24Keyed(kKey)};
+    for (const auto& icon : kIcons) {
+        if (strcmp(icon.name, name) != 0) continue;
+        Canvas canvas(kSize, kSize, Hex(kPaper));
+        icon.draw(canvas);
+        picture = {kSize, kSize, canvas.Rgb24Keyed(kKey)};
+        return true;
+    }
+    return false;
 }

@@ -3,7 +3,7 @@
 // their soft edges blend into it; the key colour marks what is not drawn.
 #pragma once
 
-#include "tools/pictures/canvas.h"
+#include "Setup/pictures/canvas.h"
 
 #include <cstdint>
 #include <vector>
@@ -23,8 +23,8 @@ struct Picture {
 Picture DrawBackground();
 // 35x58: the engine's logo, keyed.
 Picture DrawLogo();
-// 34x34, keyed: the page icons by name (pc, disk, video, audio, input, advanced).
-Picture DrawPageIcon(const char* name);
+// 34x34, keyed: a page's icon by its name; false for a name without a drawing.
+bool DrawPageIcon(const char* name, Picture& picture);
 // 36x15: the small browse button.
 Picture DrawBrowse();
 // The program icon at 32 or 16 pixels; covered tells which pixels it paints.

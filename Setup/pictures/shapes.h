@@ -3,7 +3,7 @@
 // every machine (the C library's sin and cos may differ in the last bit).
 #pragma once
 
-#include "tools/pictures/canvas.h"
+#include "Setup/pictures/canvas.h"
 
 #include <cstdint>
 #include <vector>

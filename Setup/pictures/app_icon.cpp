@@ -1,7 +1,7 @@
 // The program's icon: a small scroll with lines of writing and a red seal,
 // drawn at 32 or 16 pixels from one design on a 32-unit grid.
-#include "tools/pictures/pictures.h"
-#include "tools/pictures/shapes.h"
+#include "Setup/pictures/pictures.h"
+#include "Setup/pictures/shapes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "tests/Wui/SkinnedDialog.h"
+#include "tests/support/SkinnedDialog.h"
 
 #include <algorithm>
 
 #include "Engine/Common/D9Memory.h"
-#include "tests/Wui/PngFiles.h"
+#include "tests/support/PngFiles.h"
 
 namespace skin {
 

@@ -1,6 +1,6 @@
 // The two hand cursors, drawn pixel by pixel: at 32x32 in two colours a
 // shape computed from curves comes out lumpy.
-#include "tools/pictures/pictures.h"
+#include "Setup/pictures/pictures.h"
 
 // A closed hand holding on, seen from its back: shown while the window is
 // dragged. The hot spot is the middle of the fist.

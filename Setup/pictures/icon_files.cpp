@@ -1,7 +1,7 @@
 // .ico and .cur files written byte by byte: a directory of images, each a
 // BITMAPINFOHEADER with doubled height, a palette, the colour rows and the
 // transparency mask, rows bottom-up and padded to four bytes.
-#include "tools/pictures/pictures.h"
+#include "Setup/pictures/pictures.h"
 
 #include <cstring>
 #include <map>

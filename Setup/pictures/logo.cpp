@@ -1,7 +1,7 @@
 // The engine's logo: three dice tumbling down, the last and nearest one
 // marked with a T; and the small browse button.
-#include "tools/pictures/lettering.h"
-#include "tools/pictures/pictures.h"
+#include "Setup/pictures/lettering.h"
+#include "Setup/pictures/pictures.h"
 
 namespace {
 

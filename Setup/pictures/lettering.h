@@ -2,7 +2,7 @@
 // broad pen, so titles need no font from the system.
 #pragma once
 
-#include "tools/pictures/shapes.h"
+#include "Setup/pictures/shapes.h"
 
 // The shape of the text written with the pen, its baseline starting at the
 // origin; letters are cap high. Only the letters "Setup" and "T" are known:

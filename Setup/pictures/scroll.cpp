@@ -1,8 +1,8 @@
 // The background: a parchment scroll rolled at its top and bottom, with the
 // program's title lettered under the top roll. Where the page puts its icon,
 // buttons and logo the paper is plain, so nothing competes with them.
-#include "tools/pictures/lettering.h"
-#include "tools/pictures/pictures.h"
+#include "Setup/pictures/lettering.h"
+#include "Setup/pictures/pictures.h"
 
 #include <algorithm>
 #include <cmath>

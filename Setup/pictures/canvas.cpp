@@ -1,4 +1,4 @@
-#include "tools/pictures/canvas.h"
+#include "Setup/pictures/canvas.h"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-#include "tests/Wui/PngFiles.h"
+#include "tests/support/PngFiles.h"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-#include "tools/pictures/lettering.h"
+#include "Setup/pictures/lettering.h"
 
 #include <algorithm>
 

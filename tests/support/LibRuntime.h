@@ -9,7 +9,7 @@
 
 #include "Engine/Gs/gslib_file.h"
 #include "Engine/Gs/gslib_win.h"
-#include "tests/Gs/GsRuntime.h"
+#include "tests/support/GsRuntime.h"
 #include "Platform/w32.h"
 #include "tests/support/TempFolder.h"
 

@@ -1,4 +1,4 @@
-#include "tools/pictures/shapes.h"
+#include "Setup/pictures/shapes.h"
 
 #include <algorithm>
 #include <cmath>

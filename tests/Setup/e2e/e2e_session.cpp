@@ -3,7 +3,7 @@
 #include <X11/Xlib.h>
 
 #include "Platform/w32.h"
-#include "tests/Wui/PngFiles.h"
+#include "tests/support/PngFiles.h"
 #include "tests/support/Xvfb.h"
 
 #include <X11/Xutil.h>
