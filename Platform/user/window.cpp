@@ -2,7 +2,7 @@
 // visibility, regions and the default window procedure.
 #include "user/window.h"
 
-#include "kernel/msgbox.h"
+#include "user/msgbox_headless.h"
 
 #include <algorithm>
 #include <cstring>
