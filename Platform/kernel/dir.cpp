@@ -3,7 +3,7 @@
 #include "w32/kernel32.h"
 
 #include "kernel/fs_path.h"
-#include "kernel/link_companion.h"
+#include "kernel/desktop_entry.h"
 #include "kernel/spawn.h"
 
 #include <sys/stat.h>
@@ -35,7 +35,7 @@ BOOL DeleteFileA(LPCSTR name)
     std::string native = plat_NativePath(name, true);
     if (native.empty() || unlink(native.c_str()) != 0) return FALSE;
     // A shortcut's desktop entry goes with it.
-    plat_DeleteLinkCompanion(native.c_str());
+    plat_DeleteDesktopEntry(native.c_str());
     return TRUE;
 }
 
