@@ -62,6 +62,7 @@ void DrawLine(DC& dc, FontFace& face, int64_t x, int64_t y, const char* text, si
     auto fill = [&](RECT r, uint32_t p) {
         for (const RECT& c : clip) {
             RECT q = RectIntersect(r, c);
+            if (RectEmpty(q)) continue;
             for (int yy = q.top; yy < q.bottom; yy++) std::fill(s->Row(yy) + q.left, s->Row(yy) + q.right, p);
         }
     };
