@@ -212,6 +212,41 @@ TEST_F(Text, AmpersandMarksAPrefix)
     EXPECT_EQ(marked.left, plain.left);
 }
 
+// The underline of a prefix stands under its own character, on whichever
+// line that character ends up after line breaks and word wrapping.
+TEST_F(Text, APrefixUnderlinesItsCharacterOnItsLine)
+{
+    int h = LineHeight();
+    struct Case {
+        const char* name;
+        const char* marked;
+        const char* plain;
+        UINT format;
+        int width;
+        const char* before; // the text on the marked character's line before it
+        int line;
+    };
+    const Case cases[] = {
+        {"first line", "&ab\ncd", "ab\ncd", 0, 150, "", 0},
+        {"after a line break", "ab\nc&de", "ab\ncde", 0, 150, "c", 1},
+        {"after CR LF", "ab\r\nc&de", "ab\r\ncde", 0, 150, "c", 1},
+        {"on a wrapped line", "aaa b&bb", "aaa bbb", DT_WORDBREAK, Extent("aaa b").cx - 1, "b", 1},
+        {"on a single line through a break", "ab\nc&de", "ab\ncde", DT_SINGLELINE, 150, "abc", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RECT rect{10, 10, 10 + c.width, 90};
+        RECT diff = Difference(c.marked, c.plain, rect, c.format);
+        ASSERT_LT(diff.left, diff.right) << "an underline is drawn";
+        int x = 10 + Extent(c.before).cx;
+        EXPECT_GE(diff.left, x);
+        EXPECT_LE(diff.right, x + Extent("d").cx + 1);
+        EXPECT_GE(diff.top, 10 + c.line * h);
+        EXPECT_LT(diff.bottom, 10 + (c.line + 1) * h);
+    }
+    EXPECT_EQ(Calc("ab&", 200, DT_SINGLELINE).right - 10, Extent("ab").cx) << "a closing & is dropped";
+}
+
 // Lines that lie across the edge of the picture: what falls outside, even a
 // whole underline, is not drawn, and nothing is written outside the picture.
 TEST_F(Text, UnderlinesOutsideThePictureAreLeftOut)
