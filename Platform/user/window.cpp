@@ -75,6 +75,7 @@ void ResizeSurface(Window& w)
 void DrawInto(Window& w, Surface& out, POINT origin, const RECT& clip)
 {
     RECT r = RectIntersect(RECT{origin.x, origin.y, origin.x + w.surface.width, origin.y + w.surface.height}, clip);
+    if (RectEmpty(r)) return; // nothing of it shows, nor of its children, which are clipped to it
     for (int y = r.top; y < r.bottom; y++) {
         const uint32_t* in = w.surface.Row(y - origin.y);
         std::copy(in + (r.left - origin.x), in + (r.right - origin.x), out.Row(y) + r.left);
