@@ -586,13 +586,12 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint)
     return TRUE;
 }
 
+// A window has no frame: its rectangle is its client area on the screen.
 BOOL GetWindowRect(HWND hwnd, LPRECT rect)
 {
-    Window* w = FindWindow(hwnd);
-    if (!w || !rect) return FALSE;
     POINT origin{0, 0};
-    ClientToScreen(hwnd, &origin);
-    *rect = RECT{origin.x, origin.y, origin.x + w->Width(), origin.y + w->Height()};
+    if (!GetClientRect(hwnd, rect) || !ClientToScreen(hwnd, &origin)) return FALSE;
+    *rect = RECT{origin.x, origin.y, origin.x + rect->right, origin.y + rect->bottom};
     return TRUE;
 }
 
