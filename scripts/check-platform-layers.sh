@@ -9,8 +9,9 @@ declare -A allowed=(
   [kernel]="kernel w32"
   [shell]="shell kernel w32"
   [backend]="backend w32"
-  [gdi]="gdi backend kernel w32"
-  [user]="user gdi backend kernel w32"
+  [handles]="handles backend w32"
+  [gdi]="gdi handles backend kernel w32"
+  [user]="user gdi handles backend kernel w32"
 )
 status=0
 for folder in "${!allowed[@]}"; do

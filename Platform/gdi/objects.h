@@ -1,11 +1,11 @@
-// The GDI objects behind the handles (gdi/handle_table.h), shared by the GDI
+// The GDI objects behind the handles (handles/handle_table.h), shared by the GDI
 // and USER sources of the platform layer.
 #pragma once
 
 #include "Platform/private.h"
 
-#include "gdi/handle_table.h"
 #include "gdi/region.h"
+#include "handles/handle_table.h"
 #include "w32/gdi32.h"
 
 #include <cstddef>

@@ -62,6 +62,7 @@ void DrawLine(DC& dc, FontFace& face, int64_t x, int64_t y, const char* text, si
     auto fill = [&](RECT r, uint32_t p) {
         for (const RECT& c : clip) {
             RECT q = RectIntersect(r, c);
+            if (RectEmpty(q)) continue;
             for (int yy = q.top; yy < q.bottom; yy++) std::fill(s->Row(yy) + q.left, s->Row(yy) + q.right, p);
         }
     };
@@ -103,8 +104,136 @@ void DrawLine(DC& dc, FontFace& face, int64_t x, int64_t y, const char* text, si
 }
 
 struct Line {
-    size_t begin, end; // into the processed text
+    size_t begin, end; // into the laid-out text
 };
+
+// The text with its prefix characters taken out, and the characters they
+// mark for an underline ("&&" stands for '&').
+struct Unprefixed {
+    std::string chars;
+    std::vector<int> marked; // into chars
+};
+
+// The text in lines, without its line-break characters.
+struct Layout {
+    std::string flat;
+    std::vector<int> marked; // into flat
+    std::vector<Line> lines;
+};
+
+Unprefixed TakePrefixes(const char* text, size_t length, UINT format)
+{
+    Unprefixed out;
+    for (size_t i = 0; i < length; i++) {
+        char c = text[i];
+        if (c == '&' && !(format & DT_NOPREFIX)) {
+            if (++i >= length) break;
+            if (text[i] != '&') out.marked.push_back((int)out.chars.size());
+            c = text[i];
+        }
+        out.chars += c;
+    }
+    return out;
+}
+
+// Breaks flat from start on at blanks into lines no wider than maxWidth:
+// words are taken while they fit, the first word always goes, and the
+// blanks at a break belong to no line. An empty text is one empty line.
+void WrapWords(FontFace& face, const std::string& flat, size_t start, int64_t maxWidth, std::vector<Line>& lines)
+{
+    do {
+        size_t fit = start, i = start;
+        while (i < flat.size()) {
+            size_t wordEnd = i;
+            while (wordEnd < flat.size() && flat[wordEnd] == ' ') wordEnd++;
+            while (wordEnd < flat.size() && flat[wordEnd] != ' ') wordEnd++;
+            if (fit > start && Width(face, flat.data() + start, wordEnd - start) > maxWidth) break;
+            fit = i = wordEnd;
+        }
+        size_t shown = fit;
+        while (shown > start && flat[shown - 1] == ' ') shown--;
+        lines.push_back(Line{start, shown});
+        start = fit;
+        while (start < flat.size() && flat[start] == ' ') start++;
+    } while (start < flat.size());
+}
+
+// Lines: split at line breaks (CR, LF or CR LF), then at blanks where words
+// overflow the rectangle's width. A single line takes the whole text, its
+// line-break characters taking no room.
+Layout LayOut(FontFace& face, const Unprefixed& text, UINT format, int64_t maxWidth)
+{
+    const std::string& chars = text.chars;
+    bool single = format & DT_SINGLELINE;
+    Layout out;
+    size_t pos = 0;
+    while (true) {
+        size_t end = pos;
+        while (end < chars.size() && chars[end] != '\r' && chars[end] != '\n') end++;
+        size_t lineStart = out.flat.size();
+        for (size_t i = pos; i < end; i++) {
+            if (std::find(text.marked.begin(), text.marked.end(), (int)i) != text.marked.end())
+                out.marked.push_back((int)out.flat.size());
+            out.flat += chars[i];
+        }
+        if (single) {
+            if (end < chars.size()) {
+                pos = end + 1;
+                continue;
+            }
+            out.lines.push_back(Line{0, out.flat.size()});
+            break;
+        }
+        if (format & DT_WORDBREAK)
+            WrapWords(face, out.flat, lineStart, maxWidth, out.lines);
+        else
+            out.lines.push_back(Line{lineStart, out.flat.size()});
+        if (end >= chars.size()) break;
+        pos = end + ((chars[end] == '\r' && end + 1 < chars.size() && chars[end + 1] == '\n') ? 2 : 1);
+    }
+    return out;
+}
+
+// The top of the first line: a single line may be centred or set at the
+// bottom of the rectangle. Positions are in 64 bits: a rectangle may lie
+// anywhere in the 32-bit range.
+int64_t FirstLineTop(const RECT& rect, UINT format, int64_t lineHeight)
+{
+    bool single = format & DT_SINGLELINE;
+    if (single && (format & DT_VCENTER)) return ((int64_t)rect.top + rect.bottom - lineHeight) / 2;
+    if (single && (format & DT_BOTTOM)) return (int64_t)rect.bottom - lineHeight;
+    return rect.top;
+}
+
+int64_t Widest(FontFace& face, const Layout& layout)
+{
+    int64_t widest = 0;
+    for (const Line& l : layout.lines)
+        widest = std::max(widest, Width(face, layout.flat.data() + l.begin, l.end - l.begin));
+    return widest;
+}
+
+// Each line aligned in the rectangle, from top down, clipped to the
+// rectangle unless DT_NOCLIP.
+void DrawLines(DC& dc, FontFace& face, const Layout& layout, const RECT& rect, UINT format, int64_t top)
+{
+    const RECT* bound = (format & DT_NOCLIP) ? nullptr : &rect;
+    int64_t lineHeight = face.Height();
+    for (size_t n = 0; n < layout.lines.size(); n++) {
+        const Line& l = layout.lines[n];
+        const char* text = layout.flat.data() + l.begin;
+        int64_t w = Width(face, text, l.end - l.begin);
+        int64_t x = rect.left;
+        if (format & DT_CENTER)
+            x = ((int64_t)rect.left + rect.right - w) / 2;
+        else if (format & DT_RIGHT)
+            x = rect.right - w;
+        int prefix = -1;
+        for (int p : layout.marked)
+            if (p >= (int)l.begin && p < (int)l.end) prefix = p - (int)l.begin;
+        DrawLine(dc, face, x, top + (int64_t)n * lineHeight, text, l.end - l.begin, prefix, bound);
+    }
+}
 
 } // namespace
 
@@ -190,100 +319,14 @@ int DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format)
     FontFace* face = dc ? FaceOf(*dc) : nullptr;
     if (!face || !rect || !text) return 0;
     size_t length = count < 0 ? strlen(text) : (size_t)count;
-
-    // Prefix characters go; the one they mark is remembered.
-    std::string chars;
-    std::vector<int> prefixes;
-    for (size_t i = 0; i < length; i++) {
-        char c = text[i];
-        if (c == '&' && !(format & DT_NOPREFIX)) {
-            if (++i >= length) break;
-            if (text[i] != '&') prefixes.push_back((int)chars.size());
-            c = text[i];
-        }
-        chars += c;
-    }
-
-    // Lines: split at line breaks, then at blanks where words overflow.
-    bool single = format & DT_SINGLELINE;
-    int64_t maxWidth = (int64_t)rect->right - rect->left;
-    std::vector<Line> lines;
-    std::string flat; // the text without line-break characters
-    std::vector<int> flatPrefix;
-    size_t pos = 0;
-    while (true) {
-        size_t end = pos;
-        while (end < chars.size() && chars[end] != '\r' && chars[end] != '\n') end++;
-        size_t lineStart = flat.size();
-        for (size_t i = pos; i < end; i++) {
-            if (std::find(prefixes.begin(), prefixes.end(), (int)i) != prefixes.end())
-                flatPrefix.push_back((int)flat.size());
-            flat += chars[i];
-        }
-        if (single) {
-            // Line-break characters take no room on a single line.
-            if (end < chars.size()) {
-                pos = end + 1;
-                continue;
-            }
-            lines.push_back(Line{0, flat.size()});
-            break;
-        }
-        if (!(format & DT_WORDBREAK)) {
-            lines.push_back(Line{lineStart, flat.size()});
-        } else {
-            size_t start = lineStart;
-            do {
-                // Take words while they fit; the first word always goes.
-                size_t fit = start, i = start;
-                while (i < flat.size()) {
-                    size_t wordEnd = i;
-                    while (wordEnd < flat.size() && flat[wordEnd] == ' ') wordEnd++;
-                    while (wordEnd < flat.size() && flat[wordEnd] != ' ') wordEnd++;
-                    if (fit > start && Width(*face, flat.data() + start, wordEnd - start) > maxWidth) break;
-                    fit = i = wordEnd;
-                }
-                size_t shown = fit;
-                while (shown > start && flat[shown - 1] == ' ') shown--;
-                lines.push_back(Line{start, shown});
-                start = fit;
-                while (start < flat.size() && flat[start] == ' ') start++;
-            } while (start < flat.size());
-        }
-        if (end >= chars.size()) break;
-        pos = end + ((chars[end] == '\r' && end + 1 < chars.size() && chars[end + 1] == '\n') ? 2 : 1);
-    }
-
-    // Positions in 64 bits: a rectangle may lie anywhere in the 32-bit range.
-    int64_t lineHeight = face->Height();
-    int64_t total = lineHeight * (int64_t)lines.size();
-    int64_t y = rect->top;
-    if (single && (format & DT_VCENTER))
-        y = ((int64_t)rect->top + rect->bottom - lineHeight) / 2;
-    else if (single && (format & DT_BOTTOM))
-        y = (int64_t)rect->bottom - lineHeight;
-
+    Layout layout = LayOut(*face, TakePrefixes(text, length, format), format, (int64_t)rect->right - rect->left);
+    int64_t total = face->Height() * (int64_t)layout.lines.size();
     if (format & DT_CALCRECT) {
-        int64_t widest = 0;
-        for (const Line& l : lines) widest = std::max(widest, Width(*face, flat.data() + l.begin, l.end - l.begin));
-        rect->right = ClampLong(rect->left + widest);
+        rect->right = ClampLong(rect->left + Widest(*face, layout));
         rect->bottom = ClampLong(rect->top + total);
         return ClampLong(total);
     }
-
-    const RECT* bound = (format & DT_NOCLIP) ? nullptr : rect;
-    for (size_t n = 0; n < lines.size(); n++) {
-        const Line& l = lines[n];
-        int64_t w = Width(*face, flat.data() + l.begin, l.end - l.begin);
-        int64_t x = rect->left;
-        if (format & DT_CENTER)
-            x = ((int64_t)rect->left + rect->right - w) / 2;
-        else if (format & DT_RIGHT)
-            x = rect->right - w;
-        int prefix = -1;
-        for (int p : flatPrefix)
-            if (p >= (int)l.begin && p < (int)l.end) prefix = p - (int)l.begin;
-        DrawLine(*dc, *face, x, y + (int64_t)n * lineHeight, flat.data() + l.begin, l.end - l.begin, prefix, bound);
-    }
-    return ClampLong((y - rect->top) + total);
+    int64_t top = FirstLineTop(*rect, format, face->Height());
+    DrawLines(*dc, *face, layout, *rect, format, top);
+    return ClampLong((top - rect->top) + total);
 }

@@ -3,7 +3,7 @@
 #include "w32/kernel32.h"
 
 #include "kernel/fs_path.h"
-#include "kernel/link_companion.h"
+#include "kernel/desktop_entry.h"
 #include "kernel/spawn.h"
 
 #include <sys/stat.h>
@@ -36,7 +36,7 @@ BOOL DeleteFileA(LPCSTR name)
     if (!S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR)) return FALSE;
     if (unlink(native.c_str()) != 0) return FALSE;
     // A shortcut's desktop entry goes with it.
-    plat_DeleteLinkCompanion(native.c_str());
+    plat_DeleteDesktopEntry(native.c_str());
     return TRUE;
 }
 

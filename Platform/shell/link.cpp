@@ -3,7 +3,7 @@
 // shortcut file, in the Windows shell-link format or as an Internet
 // shortcut's text, and a desktop entry beside it.
 #include "kernel/fs_path.h"
-#include "kernel/link_companion.h"
+#include "kernel/desktop_entry.h"
 #include "kernel/spawn.h"
 #include "w32/kernel32.h"
 #include "w32/shell32.h"
@@ -230,7 +230,7 @@ std::string EntryBytes(const std::string& link, const std::string& action, const
     std::string out = "[Desktop Entry]\nVersion=1.0\n" + action;
     out += "Name=" + DesktopEntryValue(name.substr(0, name.size() - 4)) + "\n";
     if (!description.empty()) out += "Comment=" + DesktopEntryValue(description) + "\n";
-    return out + LinkCompanionMarker(link);
+    return out + DesktopEntryMarker(link);
 }
 
 // Puts a new file of bytes and mode at path: written to a temporary file
@@ -279,7 +279,7 @@ std::string SavePath(LPCOLESTR fileName)
 HRESULT SaveShortcut(const std::string& link, const std::string& bytes, const std::string& entry)
 {
     if (link.empty() || !ReplaceWith(link, bytes, 0644)) return E_FAIL;
-    std::string entryPath = LinkCompanionOf(link);
+    std::string entryPath = DesktopEntryOf(link);
     if (!entryPath.empty() && !ReplaceWith(entryPath, entry, 0755)) {
         unlink(link.c_str());
         return E_FAIL;

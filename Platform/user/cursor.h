@@ -3,7 +3,7 @@
 
 #include "Platform/private.h"
 
-#include "gdi/objects.h"
+#include "handles/handle_table.h"
 #include "w32/user32.h"
 
 namespace plat {

@@ -144,105 +144,138 @@ void Paint(HWND hwnd, EditState& s)
     EndPaint(hwnd, &ps);
 }
 
+// WM_NCCREATE: the state, with the window text as the first text.
+LRESULT Create(Window& w, const CREATESTRUCTA* cs)
+{
+    auto state = std::make_unique<EditState>();
+    if (cs && cs->lpszName) state->text = cs->lpszName;
+    w.control = std::move(state);
+    return TRUE;
+}
+
+void SetText(HWND hwnd, EditState& s, const char* text)
+{
+    s.text = text ? text : "";
+    s.caret = s.anchor = 0;
+    s.scroll = 0;
+    Changed(hwnd, s, true);
+}
+
+// WM_GETTEXT: as much as fits in size characters with the NUL.
+LRESULT CopyText(const EditState& s, size_t size, char* buffer)
+{
+    if (size == 0 || !buffer) return 0;
+    size_t n = std::min(size - 1, s.text.size());
+    s.text.copy(buffer, n);
+    buffer[n] = 0;
+    return (LRESULT)n;
+}
+
+void SetFont(HWND hwnd, EditState& s, HFONT font, bool redraw)
+{
+    s.font = font;
+    KeepCaretVisible(hwnd, s);
+    if (redraw) InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+// EM_SETSEL: a negative start drops the selection and keeps the caret; a
+// negative end selects to the end of the text.
+void Select(HWND hwnd, EditState& s, int start, int end)
+{
+    size_t n = s.text.size();
+    if (start < 0) {
+        s.anchor = s.caret;
+    } else {
+        s.anchor = std::min((size_t)start, n);
+        s.caret = end < 0 ? n : std::min((size_t)end, n);
+    }
+    Changed(hwnd, s, false);
+}
+
+LRESULT GetSelection(const EditState& s, DWORD* start, DWORD* end)
+{
+    if (start) *start = (DWORD)s.SelStart();
+    if (end) *end = (DWORD)s.SelEnd();
+    return MAKELONG(s.SelStart(), s.SelEnd());
+}
+
+// Backspace and Delete: the selection goes, or without one the character
+// before (backward) or after the caret.
+void Erase(HWND hwnd, EditState& s, bool backward)
+{
+    if (s.SelEnd() == s.SelStart()) {
+        if (backward && s.caret > 0) s.anchor = s.caret - 1;
+        if (!backward && s.caret < s.text.size()) s.anchor = s.caret + 1;
+    }
+    if (s.SelEnd() > s.SelStart()) {
+        Replace(s, "");
+        Changed(hwnd, s, true);
+    }
+}
+
+// WM_CHAR: Ctrl+A selects all, Backspace erases, a printable character
+// replaces the selection; other control characters do nothing.
+void Type(HWND hwnd, EditState& s, unsigned char c)
+{
+    if (c == 1) {
+        s.anchor = 0;
+        s.caret = s.text.size();
+        Changed(hwnd, s, false);
+    } else if (c == VK_BACK) {
+        Erase(hwnd, s, true);
+    } else if (c >= 0x20 && c != 0x7F) {
+        Replace(s, std::string(1, (char)c));
+        Changed(hwnd, s, true);
+    }
+}
+
+// WM_KEYDOWN: the caret keys drop the selection (Left and Right to its
+// edge), Delete erases.
+void Key(HWND hwnd, EditState& s, WPARAM key)
+{
+    bool selected = s.SelEnd() > s.SelStart();
+    switch (key) {
+    case VK_LEFT: s.caret = s.anchor = selected ? s.SelStart() : (s.caret ? s.caret - 1 : 0); break;
+    case VK_RIGHT: s.caret = s.anchor = selected ? s.SelEnd() : std::min(s.caret + 1, s.text.size()); break;
+    case VK_HOME: s.caret = s.anchor = 0; break;
+    case VK_END: s.caret = s.anchor = s.text.size(); break;
+    case VK_DELETE: Erase(hwnd, s, false); return;
+    default: return;
+    }
+    Changed(hwnd, s, false);
+}
+
+// WM_LBUTTONDOWN: the focus, then the caret at the click. Taking the focus
+// runs the procedures of the windows involved, which may destroy this one.
+void Click(HWND hwnd, int x)
+{
+    SetFocus(hwnd);
+    if (EditState* s = State(hwnd)) {
+        s->caret = s->anchor = PositionAt(*s, x);
+        Changed(hwnd, *s, false);
+    }
+}
+
 } // namespace
 
 LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     Window* w = FindWindow(hwnd);
     if (!w) return 0;
-    if (message == WM_NCCREATE) {
-        auto state = std::make_unique<EditState>();
-        const CREATESTRUCTA* cs = (const CREATESTRUCTA*)lParam;
-        if (cs && cs->lpszName) state->text = cs->lpszName;
-        w->control = std::move(state);
-        return TRUE;
-    }
+    if (message == WM_NCCREATE) return Create(*w, (const CREATESTRUCTA*)lParam);
     EditState* s = static_cast<EditState*>(w->control.get());
     if (!s) return DefWindowProcA(hwnd, message, wParam, lParam);
     switch (message) {
-    case WM_SETTEXT:
-        s->text = lParam ? (const char*)lParam : "";
-        s->caret = s->anchor = 0;
-        s->scroll = 0;
-        Changed(hwnd, *s, true);
-        return TRUE;
+    case WM_SETTEXT: SetText(hwnd, *s, (const char*)lParam); return TRUE;
     case WM_GETTEXTLENGTH: return (LRESULT)s->text.size();
-    case WM_GETTEXT: {
-        if (wParam == 0 || !lParam) return 0;
-        size_t n = std::min((size_t)wParam - 1, s->text.size());
-        s->text.copy((char*)lParam, n);
-        ((char*)lParam)[n] = 0;
-        return (LRESULT)n;
-    }
-    case WM_SETFONT:
-        s->font = (HFONT)wParam;
-        KeepCaretVisible(hwnd, *s);
-        if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
+    case WM_GETTEXT: return CopyText(*s, (size_t)wParam, (char*)lParam);
+    case WM_SETFONT: SetFont(hwnd, *s, (HFONT)wParam, LOWORD(lParam)); return 0;
     case WM_GETFONT: return (LRESULT)s->font;
-    case EM_SETSEL: {
-        int start = (int)wParam, end = (int)lParam;
-        size_t n = s->text.size();
-        if (start < 0) {
-            s->anchor = s->caret;
-        } else {
-            s->anchor = std::min((size_t)start, n);
-            s->caret = end < 0 ? n : std::min((size_t)end, n);
-        }
-        Changed(hwnd, *s, false);
-        return 0;
-    }
-    case EM_GETSEL: {
-        if (wParam) *(DWORD*)wParam = (DWORD)s->SelStart();
-        if (lParam) *(DWORD*)lParam = (DWORD)s->SelEnd();
-        return MAKELONG(s->SelStart(), s->SelEnd());
-    }
-    case WM_CHAR: {
-        unsigned char c = (unsigned char)wParam;
-        if (c == 1) { // Ctrl+A
-            s->anchor = 0;
-            s->caret = s->text.size();
-            Changed(hwnd, *s, false);
-        } else if (c == VK_BACK) {
-            if (s->SelEnd() == s->SelStart() && s->caret > 0) s->anchor = s->caret - 1;
-            if (s->SelEnd() > s->SelStart()) {
-                Replace(*s, "");
-                Changed(hwnd, *s, true);
-            }
-        } else if (c >= 0x20 && c != 0x7F) {
-            Replace(*s, std::string(1, (char)c));
-            Changed(hwnd, *s, true);
-        }
-        return 0;
-    }
-    case WM_KEYDOWN:
-        switch (wParam) {
-        case VK_LEFT:
-            s->caret = s->anchor = s->SelEnd() > s->SelStart() ? s->SelStart() : (s->caret ? s->caret - 1 : 0);
-            break;
-        case VK_RIGHT:
-            s->caret = s->anchor = s->SelEnd() > s->SelStart() ? s->SelEnd() : std::min(s->caret + 1, s->text.size());
-            break;
-        case VK_HOME: s->caret = s->anchor = 0; break;
-        case VK_END: s->caret = s->anchor = s->text.size(); break;
-        case VK_DELETE:
-            if (s->SelEnd() == s->SelStart() && s->caret < s->text.size()) s->anchor = s->caret + 1;
-            if (s->SelEnd() > s->SelStart()) {
-                Replace(*s, "");
-                Changed(hwnd, *s, true);
-            }
-            return 0;
-        default: return 0;
-        }
-        Changed(hwnd, *s, false);
-        return 0;
-    case WM_LBUTTONDOWN:
-        SetFocus(hwnd);
-        if ((s = State(hwnd))) {
-            s->caret = s->anchor = PositionAt(*s, GET_X_LPARAM(lParam));
-            Changed(hwnd, *s, false);
-        }
-        return 0;
+    case EM_SETSEL: Select(hwnd, *s, (int)wParam, (int)lParam); return 0;
+    case EM_GETSEL: return GetSelection(*s, (DWORD*)wParam, (DWORD*)lParam);
+    case WM_CHAR: Type(hwnd, *s, (unsigned char)wParam); return 0;
+    case WM_KEYDOWN: Key(hwnd, *s, wParam); return 0;
+    case WM_LBUTTONDOWN: Click(hwnd, GET_X_LPARAM(lParam)); return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         s->focused = message == WM_SETFOCUS;

@@ -4,6 +4,8 @@
 // Icons are not drawn.
 #include "user/window.h"
 
+#include "user/control_paint.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -43,14 +45,8 @@ void Finish(HWND hwnd, BoxState& s, int answer)
 
 void Paint(HWND hwnd, BoxState& s)
 {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    RECT client;
-    GetClientRect(hwnd, &client);
-    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    ControlPaint paint(hwnd, GetSysColorBrush(COLOR_BTNFACE), nullptr, COLOR_WINDOWTEXT);
+    HDC dc = paint.Dc();
     DrawTextA(dc, s.text.c_str(), -1, &s.textRect, DT_WORDBREAK | DT_NOPREFIX);
     HGDIOBJ oldBrush = SelectObject(dc, GetSysColorBrush(COLOR_WINDOW));
     for (Button& b : s.buttons) {
@@ -58,8 +54,6 @@ void Paint(HWND hwnd, BoxState& s)
         DrawTextA(dc, b.label, -1, &b.rect, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
     }
     SelectObject(dc, oldBrush);
-    SelectObject(dc, oldFont);
-    EndPaint(hwnd, &ps);
 }
 
 LRESULT CALLBACK BoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)

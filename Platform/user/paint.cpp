@@ -1,7 +1,9 @@
-// Update regions, WM_PAINT with BeginPaint/EndPaint, and window DCs.
+// Update regions, WM_PAINT with BeginPaint/EndPaint, window DCs, and the
+// paint of the built-in controls.
 #include "user/window.h"
 
 #include "backend/backend.h"
+#include "user/control_paint.h"
 
 using namespace plat;
 
@@ -118,4 +120,20 @@ int ReleaseDC(HWND hwnd, HDC hdc)
     if (!dc || dc->memory || dc->window != hwnd) return 0;
     if (Window* w = FindWindow(hwnd)) PresentArea(*w, RECT{0, 0, w->Width(), w->Height()});
     return DeleteDC(hdc);
+}
+
+plat::ControlPaint::ControlPaint(HWND hwnd, HBRUSH background, HFONT font, int textColor)
+    : m_hwnd(hwnd), m_dc(BeginPaint(hwnd, &m_ps))
+{
+    GetClientRect(hwnd, &m_client);
+    FillRect(m_dc, &m_client, background);
+    m_oldFont = SelectObject(m_dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(m_dc, TRANSPARENT);
+    SetTextColor(m_dc, GetSysColor(textColor));
+}
+
+plat::ControlPaint::~ControlPaint()
+{
+    SelectObject(m_dc, m_oldFont);
+    EndPaint(m_hwnd, &m_ps);
 }

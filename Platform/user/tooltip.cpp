@@ -7,6 +7,8 @@
 // the auto-pop delay (ten times the initial one).
 #include "user/window.h"
 
+#include "user/control_paint.h"
+
 #include <algorithm>
 #include <string>
 
@@ -139,22 +141,15 @@ void Show(HWND tip, TipState& s)
 
 void Paint(HWND tip, TipState& s)
 {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(tip, &ps);
-    RECT client;
-    GetClientRect(tip, &client);
-    FillRect(dc, &client, GetSysColorBrush(COLOR_INFOTEXT));
+    // A frame of one pixel in the text colour.
+    ControlPaint paint(tip, GetSysColorBrush(COLOR_INFOTEXT), s.font, COLOR_INFOTEXT);
+    const RECT& client = paint.Client();
     RECT inside{1, 1, client.right - 1, client.bottom - 1};
-    FillRect(dc, &inside, GetSysColorBrush(COLOR_INFOBK));
+    FillRect(paint.Dc(), &inside, GetSysColorBrush(COLOR_INFOBK));
     if (s.current >= 0 && s.current < (int)s.tools.size()) {
-        HGDIOBJ old = SelectObject(dc, s.font ? s.font : GetStockObject(DEFAULT_GUI_FONT));
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
         RECT text{1 + kMarginX, 1 + kMarginY, client.right - 1 - kMarginX, client.bottom - 1 - kMarginY};
-        DrawTextA(dc, s.tools[s.current].text.c_str(), -1, &text, Format(tip, s));
-        SelectObject(dc, old);
+        DrawTextA(paint.Dc(), s.tools[s.current].text.c_str(), -1, &text, Format(tip, s));
     }
-    EndPaint(tip, &ps);
 }
 
 void CopyOut(const Tool& t, TOOLINFOA* ti)

@@ -2,7 +2,7 @@
 // visibility, regions and the default window procedure.
 #include "user/window.h"
 
-#include "kernel/msgbox.h"
+#include "user/msgbox_headless.h"
 
 #include <algorithm>
 #include <cstring>
@@ -75,6 +75,7 @@ void ResizeSurface(Window& w)
 void DrawInto(Window& w, Surface& out, POINT origin, const RECT& clip)
 {
     RECT r = RectIntersect(RECT{origin.x, origin.y, origin.x + w.surface.width, origin.y + w.surface.height}, clip);
+    if (RectEmpty(r)) return; // nothing of it shows, nor of its children, which are clipped to it
     for (int y = r.top; y < r.bottom; y++) {
         const uint32_t* in = w.surface.Row(y - origin.y);
         std::copy(in + (r.left - origin.x), in + (r.right - origin.x), out.Row(y) + r.left);
@@ -585,13 +586,12 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint)
     return TRUE;
 }
 
+// A window has no frame: its rectangle is its client area on the screen.
 BOOL GetWindowRect(HWND hwnd, LPRECT rect)
 {
-    Window* w = FindWindow(hwnd);
-    if (!w || !rect) return FALSE;
     POINT origin{0, 0};
-    ClientToScreen(hwnd, &origin);
-    *rect = RECT{origin.x, origin.y, origin.x + w->Width(), origin.y + w->Height()};
+    if (!GetClientRect(hwnd, rect) || !ClientToScreen(hwnd, &origin)) return FALSE;
+    *rect = RECT{origin.x, origin.y, origin.x + rect->right, origin.y + rect->bottom};
     return TRUE;
 }
 

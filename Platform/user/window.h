@@ -6,6 +6,7 @@
 
 #include "backend/backend.h"
 #include "gdi/objects.h"
+#include "handles/handle_table.h"
 #include "w32/user32.h"
 
 #include <memory>

@@ -134,7 +134,7 @@ protected:
 // The save fails (E_FAIL) when a path it is given, read with both
 // separators, passes an existing file or folder whose name holds a
 // backslash: which of them would be meant cannot be told.
-// plat_DeleteLinkCompanion (kernel/link_companion.h) removes the entry, and
+// plat_DeleteDesktopEntry (kernel/desktop_entry.h) removes the entry, and
 // DeleteFileA calls it.
 struct IPersistFile : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE Save(LPCOLESTR fileName, BOOL remember) = 0;

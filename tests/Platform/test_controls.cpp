@@ -167,6 +167,62 @@ TEST_F(Controls, EditFontChangesTheText)
     DeleteObject(big);
 }
 
+// The editing messages on a selection, each from "abcd": the text, the
+// selection and the EN_CHANGE notices after one message. EM_SETSEL(a, b)
+// puts the anchor at a and the caret at b.
+TEST_F(Controls, EditKeysCharactersAndSelections)
+{
+    struct Case {
+        const char* name;
+        int anchor, caret;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        const char* text;
+        DWORD start, end;
+        int changes;
+    };
+    const Case cases[] = {
+        {"Left drops a selection at its start", 1, 3, WM_KEYDOWN, VK_LEFT, 0, "abcd", 1, 1, 0},
+        {"Left moves back one", 2, 2, WM_KEYDOWN, VK_LEFT, 0, "abcd", 1, 1, 0},
+        {"Left at the start stays", 0, 0, WM_KEYDOWN, VK_LEFT, 0, "abcd", 0, 0, 0},
+        {"Right drops a selection at its end", 3, 1, WM_KEYDOWN, VK_RIGHT, 0, "abcd", 3, 3, 0},
+        {"Right at the end stays", 4, 4, WM_KEYDOWN, VK_RIGHT, 0, "abcd", 4, 4, 0},
+        {"End", 1, 1, WM_KEYDOWN, VK_END, 0, "abcd", 4, 4, 0},
+        {"another key does nothing", 1, 3, WM_KEYDOWN, VK_SHIFT, 0, "abcd", 1, 3, 0},
+        {"Delete takes the character after the caret", 1, 1, WM_KEYDOWN, VK_DELETE, 0, "acd", 1, 1, 1},
+        {"Delete at the end does nothing", 4, 4, WM_KEYDOWN, VK_DELETE, 0, "abcd", 4, 4, 0},
+        {"Delete takes the selection", 3, 1, WM_KEYDOWN, VK_DELETE, 0, "ad", 1, 1, 1},
+        {"Backspace takes the character before the caret", 2, 2, WM_CHAR, VK_BACK, 0, "acd", 1, 1, 1},
+        {"Backspace takes the selection", 1, 3, WM_CHAR, VK_BACK, 0, "ad", 1, 1, 1},
+        {"a character replaces the selection", 1, 3, WM_CHAR, 'x', 0, "axd", 2, 2, 1},
+        {"a character goes in at the caret", 4, 4, WM_CHAR, 'e', 0, "abcde", 5, 5, 1},
+        {"a control character types nothing", 1, 1, WM_CHAR, '\t', 0, "abcd", 1, 1, 0},
+        {"DEL types nothing", 1, 1, WM_CHAR, 0x7F, 0, "abcd", 1, 1, 0},
+        {"Ctrl+A selects all", 2, 2, WM_CHAR, 1, 0, "abcd", 0, 4, 0},
+        {"a negative start drops the selection at the caret", 1, 3, EM_SETSEL, (WPARAM)-1, 0, "abcd", 3, 3, 0},
+        {"a negative end selects to the end", 0, 0, EM_SETSEL, 2, -1, "abcd", 2, 4, 0},
+        {"positions past the end stop at the end", 0, 0, EM_SETSEL, 9, 1, "abcd", 1, 4, 0},
+    };
+    HWND edit = Edit();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetWindowTextA(edit, "abcd");
+        SendMessageA(edit, EM_SETSEL, c.anchor, c.caret);
+        g_changes = 0;
+        SendMessageA(edit, c.message, c.wParam, c.lParam);
+        EXPECT_EQ(TextOf(edit), c.text);
+        DWORD start = 99, end = 99;
+        SendMessageA(edit, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+        EXPECT_EQ(start, c.start);
+        EXPECT_EQ(end, c.end);
+        EXPECT_EQ(g_changes, c.changes);
+    }
+    char buffer[4] = "xyz";
+    EXPECT_EQ(SendMessageA(edit, WM_GETTEXT, 0, (LPARAM)buffer), 0) << "no room";
+    EXPECT_STREQ(buffer, "xyz");
+}
+
 class Tooltips : public Controls {
 protected:
     HWND Tip()

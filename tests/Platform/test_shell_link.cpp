@@ -1,4 +1,4 @@
-#include "kernel/link_companion.h"
+#include "kernel/desktop_entry.h"
 #include "Platform/w32.h"
 #include "tests/support/TempFolder.h"
 
@@ -272,17 +272,17 @@ TEST(ShellLink, FailuresAreReported)
     EXPECT_EQ(MakeLink("/no/such/folder/x.lnk", "/bin/true", "", "", ""), E_FAIL);
 }
 
-TEST(ShellLink, DeletingTheLinkCompanionRemovesOnlyItsOwnEntry)
+TEST(ShellLink, DeletingTheDesktopEntryRemovesOnlyItsOwn)
 {
     TempFolder dir;
     ASSERT_EQ(MakeLink(dir.Path("Game.lnk"), "/bin/true", "", "", ""), S_OK);
-    EXPECT_TRUE(plat_DeleteLinkCompanion(dir.Path("GAME.LNK").c_str()));
+    EXPECT_TRUE(plat_DeleteDesktopEntry(dir.Path("GAME.LNK").c_str()));
     EXPECT_FALSE(dir.Exists("Game.desktop"));
     EXPECT_TRUE(dir.Exists("Game.lnk"));
     dir.Write("Other.desktop", "[Desktop Entry]\nName=Other\n");
-    EXPECT_FALSE(plat_DeleteLinkCompanion(dir.Path("Other.lnk").c_str()));
+    EXPECT_FALSE(plat_DeleteDesktopEntry(dir.Path("Other.lnk").c_str()));
     EXPECT_TRUE(dir.Exists("Other.desktop"));
-    EXPECT_FALSE(plat_DeleteLinkCompanion(dir.Path("readme.txt").c_str()));
+    EXPECT_FALSE(plat_DeleteDesktopEntry(dir.Path("readme.txt").c_str()));
 }
 
 TEST(ShellLink, DeletingTheLinkFileTakesItsDesktopEntry)

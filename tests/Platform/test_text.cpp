@@ -52,6 +52,29 @@ protected:
         return r;
     }
     int LineHeight() { return Extent("x").cy; }
+    // The box around the pixels where two texts drawn alike differ.
+    RECT Difference(const char* a, const char* b, RECT rect, UINT format)
+    {
+        MemoryPicture first(200, 100, kWhite), second(200, 100, kWhite);
+        for (const MemoryPicture* pic : {&first, &second}) {
+            HGDIOBJ old = SelectObject(pic->dc(), m_font);
+            SetBkMode(pic->dc(), TRANSPARENT);
+            SetTextColor(pic->dc(), RGB(0, 0, 0));
+            RECT r = rect;
+            DrawTextA(pic->dc(), pic == &first ? a : b, -1, &r, format);
+            SelectObject(pic->dc(), old);
+        }
+        RECT box{200, 100, 0, 0};
+        for (int y = 0; y < 100; y++)
+            for (int x = 0; x < 200; x++)
+                if (GetPixel(first.dc(), x, y) != GetPixel(second.dc(), x, y)) {
+                    box.left = std::min<LONG>(box.left, x);
+                    box.top = std::min<LONG>(box.top, y);
+                    box.right = std::max<LONG>(box.right, x + 1);
+                    box.bottom = std::max<LONG>(box.bottom, y + 1);
+                }
+        return box;
+    }
     HFONT m_font = nullptr;
 };
 
@@ -187,6 +210,56 @@ TEST_F(Text, AmpersandMarksAPrefix)
     RECT marked = Draw("&_x", rect, DT_SINGLELINE);
     RECT plain = Draw("_x", rect, DT_SINGLELINE);
     EXPECT_EQ(marked.left, plain.left);
+}
+
+// The underline of a prefix stands under its own character, on whichever
+// line that character ends up after line breaks and word wrapping.
+TEST_F(Text, APrefixUnderlinesItsCharacterOnItsLine)
+{
+    int h = LineHeight();
+    struct Case {
+        const char* name;
+        const char* marked;
+        const char* plain;
+        UINT format;
+        int width;
+        const char* before; // the text on the marked character's line before it
+        int line;
+    };
+    const Case cases[] = {
+        {"first line", "&ab\ncd", "ab\ncd", 0, 150, "", 0},
+        {"after a line break", "ab\nc&de", "ab\ncde", 0, 150, "c", 1},
+        {"after CR LF", "ab\r\nc&de", "ab\r\ncde", 0, 150, "c", 1},
+        {"on a wrapped line", "aaa b&bb", "aaa bbb", DT_WORDBREAK, Extent("aaa b").cx - 1, "b", 1},
+        {"on a single line through a break", "ab\nc&de", "ab\ncde", DT_SINGLELINE, 150, "abc", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RECT rect{10, 10, 10 + c.width, 90};
+        RECT diff = Difference(c.marked, c.plain, rect, c.format);
+        ASSERT_LT(diff.left, diff.right) << "an underline is drawn";
+        int x = 10 + Extent(c.before).cx;
+        EXPECT_GE(diff.left, x);
+        EXPECT_LE(diff.right, x + Extent("d").cx + 1);
+        EXPECT_GE(diff.top, 10 + c.line * h);
+        EXPECT_LT(diff.bottom, 10 + (c.line + 1) * h);
+    }
+    EXPECT_EQ(Calc("ab&", 200, DT_SINGLELINE).right - 10, Extent("ab").cx) << "a closing & is dropped";
+}
+
+// Lines that lie across the edge of the picture: what falls outside, even a
+// whole underline, is not drawn, and nothing is written outside the picture.
+TEST_F(Text, UnderlinesOutsideThePictureAreLeftOut)
+{
+    RECT left{-20, 10, 150, 90};
+    RECT marked = Difference("&File", "File", left, DT_SINGLELINE | DT_NOCLIP);
+    EXPECT_GT(marked.left, marked.right) << "the underline under F lies left of the picture";
+    HFONT underlined = CreateFontA(-16, 0, 0, 0, FW_NORMAL, 0, TRUE, TRUE, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+    std::swap(m_font, underlined);
+    RECT shown = Draw("ab", left, DT_SINGLELINE | DT_NOCLIP);
+    std::swap(m_font, underlined);
+    DeleteObject(underlined);
+    EXPECT_GT(shown.left, shown.right) << "the whole line lies left of the picture";
 }
 
 TEST_F(Text, TextIsClippedToTheRectangleUnlessNoClip)

@@ -306,6 +306,21 @@ TEST_F(Windows, TopLevelWithoutParentIsFoundByPointAndRegion)
     EXPECT_EQ(p.y, 2);
 }
 
+// Children may lie partly or wholly outside their parent: the picture of the
+// parent shows what lies inside, and nothing is written beyond it.
+TEST_F(Windows, ChildrenOutsideTheParentAreCutAtItsEdges)
+{
+    HWND w = Open("a", WS_POPUP | WS_VISIBLE, 10, 10, 20, 20);
+    HWND inside = Open("inside", WS_CHILD | WS_VISIBLE, 2, 2, 4, 4, w);
+    Open("right", WS_CHILD | WS_VISIBLE, 30, 5, 4, 4, w);
+    Open("left", WS_CHILD | WS_VISIBLE, -10, 5, 4, 4, w);
+    Open("below", WS_CHILD | WS_VISIBLE, 5, 25, 4, 4, inside);
+    Open("across", WS_CHILD | WS_VISIBLE, 18, 18, 6, 6, w);
+    Pump();
+    EXPECT_EQ(plat_WindowPixel(w, 0, 0), RGB(0, 128, 0));
+    EXPECT_EQ(plat_WindowPixel(w, 19, 19), RGB(0, 128, 0));
+}
+
 TEST_F(Windows, MoveWindowSendsMoveAndSize)
 {
     HWND w = Open("a", WS_POPUP, 0, 0, 10, 10);

@@ -15,10 +15,10 @@ namespace plat {
 
 // "dir/Game.lnk" or "dir/Game.url" -> "dir/Game.desktop"; "" for a name
 // without either ending.
-std::string LinkCompanionOf(const std::string& link);
+std::string DesktopEntryOf(const std::string& link);
 // The marker line of the entry that belongs to the shortcut:
 // "X-Setup-Link=Game.lnk\n".
-std::string LinkCompanionMarker(const std::string& link);
+std::string DesktopEntryMarker(const std::string& link);
 // A value of a desktop-entry key: backslash and line ends escaped.
 std::string DesktopEntryValue(const std::string& text);
 // The part of a native path after its last '/'.
@@ -28,4 +28,4 @@ std::string LastPart(const std::string& path);
 
 // Removes the desktop entry beside a link file, if it is there and belongs to
 // that link. True when an entry was removed.
-bool plat_DeleteLinkCompanion(const char* linkPath);
+bool plat_DeleteDesktopEntry(const char* linkPath);

@@ -1,6 +1,6 @@
 // The system sound of a message box type. The platform layer has no sound
 // device of its own; the terminal bell is the one sound it can make.
-#include "w32/kernel32.h"
+#include "w32/user32.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "kernel/link_companion.h"
+#include "kernel/desktop_entry.h"
 
 #include "kernel/fs_path.h"
 
@@ -31,14 +31,14 @@ std::string LastPart(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string LinkCompanionOf(const std::string& link)
+std::string DesktopEntryOf(const std::string& link)
 {
     const char* ending = link.size() < 4 ? "" : link.c_str() + link.size() - 4;
     if (strcasecmp(ending, ".lnk") != 0 && strcasecmp(ending, ".url") != 0) return "";
     return link.substr(0, link.size() - 4) + ".desktop";
 }
 
-std::string LinkCompanionMarker(const std::string& link)
+std::string DesktopEntryMarker(const std::string& link)
 {
     return "X-Setup-Link=" + DesktopEntryValue(LastPart(link)) + "\n";
 }
@@ -47,17 +47,17 @@ std::string LinkCompanionMarker(const std::string& link)
 
 using namespace plat;
 
-bool plat_DeleteLinkCompanion(const char* linkPath)
+bool plat_DeleteDesktopEntry(const char* linkPath)
 {
     if (!linkPath) return false;
     std::string link = plat_NativePath(linkPath, false);
-    std::string entry = LinkCompanionOf(link);
+    std::string entry = DesktopEntryOf(link);
     if (entry.empty()) return false;
     entry = plat_NativePath(entry.c_str(), true);
     if (entry.empty()) return false;
     FILE* f = fopen(entry.c_str(), "rb");
     if (!f) return false;
-    std::string marker = LinkCompanionMarker(link);
+    std::string marker = DesktopEntryMarker(link);
     char buffer[1024];
     bool ours = false;
     while (!ours && fgets(buffer, sizeof(buffer), f)) ours = strcasecmp(buffer, marker.c_str()) == 0;

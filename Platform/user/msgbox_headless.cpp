@@ -1,8 +1,10 @@
 // Message boxes: the test hook answers when set; otherwise the window side's
 // box when it installed one; otherwise the caption and text go to standard
 // error and the answer comes from SETUP_MSGBOX_ANSWER or the box's first
-// button.
-#include "kernel/msgbox.h"
+// button. This file and message_beep.cpp are built into platform_base, the
+// library without the window system, so that the engine and the command-line
+// tools get MessageBoxA and MessageBeep there.
+#include "user/msgbox_headless.h"
 
 #include "platform_test.h"
 #include "w32/user32.h"

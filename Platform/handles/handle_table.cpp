@@ -1,4 +1,4 @@
-#include "gdi/handle_table.h"
+#include "handles/handle_table.h"
 
 #include <vector>
 
