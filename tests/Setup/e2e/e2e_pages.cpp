@@ -337,6 +337,9 @@ TEST_F(SetupE2e, ClickDuringAMessageIsDropped)
     E2eSetup::Picture message = setup.WaitNewPicture(install);
     ASSERT_TRUE(BackRowBand(message) != BackRowBand(install)) << "no message page";
     setup.ClickNow(kColumn, Row(0)); // where "run" is on the main page
+    // Off the window, so that the main page comes back without a button
+    // under the pointer.
+    setup.MoveAway();
     EXPECT_TRUE(setup.WaitNewPicture(message) == main) << "the main page comes back";
     usleep(1000000);
     EXPECT_TRUE(setup.Running()) << setup.Errors();
