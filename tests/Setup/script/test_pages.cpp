@@ -1,7 +1,13 @@
 // Every page of the setup script reached by clicking its buttons, each with
 // its buttons' labels, places, commands, tooltips and enabled state, its text
-// boxes and its icon; the window it opens and the defaults it writes.
+// boxes and its icon; the window it opens, the message page, and what the
+// main page offers by the files in the game's folder.
 #include "tests/Setup/script/SetupScript.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -270,6 +276,35 @@ TEST_F(SetupScriptPages, AboutPageOpensTheReadmeAndTheWebsite)
         Press(buttons[1].substr(11, buttons[1].find(" |") - 11));
         EXPECT_EQ(s_commands, row.opened);
     }
+}
+
+TEST_F(SetupScriptPages, AMessageShowsAloneForItsSecondsThenRunsItsCommand)
+{
+    Start();
+    Do("PageMessage(\"one\\ntwo\", \"\", 0);");
+    EXPECT_EQ(Buttons(), Lines{});
+    EXPECT_EQ(Texts(), Lines{"20 120 200 100 one\ntwo"});
+    EXPECT_EQ(Icon(), -1);
+    EXPECT_EQ(Waits(), Lines{}) << "no wait without seconds";
+
+    Do("PageMessage(\"three\", \"PageAbout();\", 1);");
+    EXPECT_EQ(Waits(), Lines{"three for 1000 ms"});
+    EXPECT_EQ(Buttons(), kAbout);
+}
+
+// A folder named dummy fails the script's write test as a read-only folder
+// does (the tests may run as root, who writes anywhere).
+TEST_F(SetupScriptPages, AFolderThatCannotBeWrittenOffersOnlyRunAboutAndExit)
+{
+    fs::create_directory(m_folder.Path("dummy"));
+    Start();
+    EXPECT_EQ(Buttons(), (Lines{kMain[0], kMain[1] + " | disabled", kMain[2] + " | disabled", kMain[3] + " | disabled",
+                                kMain[4], kMain[5]}));
+    EXPECT_EQ(Icon(), 1) << "a disk in place of the computer";
+    Press("config");
+    EXPECT_EQ(Buttons()[1], kMain[1] + " | disabled") << "a disabled button takes no click";
+    Do("PageInstallPre();");
+    EXPECT_EQ(Icon(), 1);
 }
 
 TEST_F(SetupScriptPages, TheCommandLineUninstallOpensTheUninstallPage)
