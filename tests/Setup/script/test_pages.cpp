@@ -323,7 +323,7 @@ struct ExternalRow {
 
 void PrintTo(const ExternalRow& row, std::ostream* os)
 {
-    for (const char* file : row.files) *os << file << " ";
+    for (size_t i = 0; i < row.files.size(); i++) *os << (i ? "," : "") << row.files[i];
 }
 
 class SetupScriptExternal : public SetupScript, public ::testing::WithParamInterface<ExternalRow> {};

@@ -4,6 +4,8 @@
 // start; and a key missing when a setter runs, which stops it unchanged.
 #include "tests/Setup/script/SetupScript.h"
 
+#include <cstring>
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -297,7 +299,8 @@ struct MissingRow {
 
 void PrintTo(const MissingRow& row, std::ostream* os)
 {
-    *os << row.section << " " << row.key << " missing for " << row.command;
+    // Without the command's ';', which the test's name in CMake would split.
+    *os << row.section << "." << row.key << "-" << std::string(row.command, strlen(row.command) - 1);
 }
 
 class SetupScriptMissingKey : public SetupScript, public ::testing::WithParamInterface<MissingRow> {};
