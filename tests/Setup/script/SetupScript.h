@@ -21,6 +21,8 @@ public:
     static cWndDlg* Dlg();
 
 protected:
+    // The game's folder starts with vorbo.exe, readme.txt and an info file
+    // naming the game "Test Game", its shortcut "Test", and three languages.
     void SetUp() override;
     void TearDown() override;
 
