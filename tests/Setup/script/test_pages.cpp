@@ -178,24 +178,6 @@ TEST_F(SetupScriptPages, TheWindowIsCentredTitledAndShapedAndItsLogoOpensTheEngi
     EXPECT_EQ(Buttons(), kMain) << "the page stays";
 }
 
-TEST_F(SetupScriptPages, RunStartsTheGameAndExitEndsWithoutIt)
-{
-    Start();
-    Press("run");
-    EXPECT_EQ(s_commands, Lines{"gs_launch vorbo.exe"});
-    EXPECT_EQ(Dlg(), nullptr);
-    EXPECT_EQ(s_quits, 1);
-}
-
-TEST_F(SetupScriptPages, ExitEndsTheProgram)
-{
-    Start();
-    Press("exit");
-    EXPECT_EQ(s_commands, Lines{});
-    EXPECT_EQ(Dlg(), nullptr);
-    EXPECT_EQ(s_quits, 1);
-}
-
 TEST_F(SetupScriptPages, WithoutTheGameProgramRunIsDisabledAndTakesNoClick)
 {
     std::remove(m_folder.Path("vorbo.exe").c_str());
@@ -360,15 +342,34 @@ TEST_F(SetupScriptPages, WithAnExternalUninstallerTheCommandLineUninstallOpensTh
     EXPECT_EQ(buttons[3], "70 166 100 uninstall | RunUninstaller(); | uninstall the game");
 }
 
-TEST_F(SetupScriptPages, AnExternalUninstallerIsStartedAndTheSetupEnds)
+// The main page's buttons that end the setup: what each starts first.
+struct EndRow {
+    const char* file; // an external installer in the game's folder, or null
+    const char* press;
+    Lines started;
+};
+
+void PrintTo(const EndRow& row, std::ostream* os)
 {
-    m_folder.Write("unins000.exe", "");
+    *os << row.press;
+}
+
+class SetupScriptEnd : public SetupScript, public ::testing::WithParamInterface<EndRow> {};
+
+TEST_P(SetupScriptEnd, ButtonEndsTheSetup)
+{
+    if (GetParam().file) m_folder.Write(GetParam().file, "");
     Start();
-    Press("uninstall");
-    EXPECT_EQ(s_commands, Lines{"gs_launch unins000.exe"});
+    Press(GetParam().press);
+    EXPECT_EQ(s_commands, GetParam().started);
     EXPECT_EQ(Dlg(), nullptr);
     EXPECT_EQ(s_quits, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Buttons, SetupScriptEnd,
+                         ::testing::Values(EndRow{nullptr, "run", {"gs_launch vorbo.exe"}}, EndRow{nullptr, "exit", {}},
+                                           EndRow{"install.exe", "install", {"gs_launch install.exe"}},
+                                           EndRow{"unins000.exe", "uninstall", {"gs_launch unins000.exe"}}));
 
 TEST_F(SetupScriptPages, AnExternalProgramThatDoesNotStartShowsAMessage)
 {
