@@ -1,5 +1,6 @@
 #include "tests/Setup/script/SetupScript.h"
 
+#include <filesystem>
 #include <utility>
 
 #include "Setup/SetupFunc.h"
@@ -88,7 +89,7 @@ void SetupScript::SetUp()
     gs_regfn(vm, "gs_shell", FakeShell);
     gs_regfn(vm, "gs_launch", FakeLaunch);
     gs_regfn(vm, "AppDelExe", FakeDelExe);
-    m_folder.Write("vorbo.exe", "");
+    WriteProgram("vorbo.exe");
     m_folder.Write("readme.txt", "read me");
     Info("game_title = Test Game\r\ngame_shortcut = Test\r\ngame_languages = english, deutsch, francais\r\n");
 }
@@ -173,6 +174,13 @@ void SetupScript::Press(const std::string& label, int top)
         return;
     }
     ADD_FAILURE() << "no button " << label << " among " << Joined(Buttons());
+}
+
+void SetupScript::WriteProgram(const std::string& name) const
+{
+    m_folder.Write(name, "#!/bin/sh\n");
+    std::filesystem::permissions(m_folder.Path(name), std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
 }
 
 std::vector<std::string> SetupScript::Waits()

@@ -21,8 +21,9 @@ public:
     static cWndDlg* Dlg();
 
 protected:
-    // The game's folder starts with vorbo.exe, readme.txt and an info file
-    // naming the game "Test Game", its shortcut "Test", and three languages.
+    // The game's folder starts with a vorbo.exe that can start, readme.txt
+    // and an info file naming the game "Test Game", its shortcut "Test", and
+    // three languages.
     void SetUp() override;
     void TearDown() override;
 
@@ -47,6 +48,8 @@ protected:
     // A key of the game's vorbo.ini, "" when missing.
     std::string Ini(const char* section, const char* key) const;
     void SetIni(const char* section, const char* key, const char* value) const;
+    // A native program of that name in the game's folder: it can start.
+    void WriteProgram(const std::string& name) const;
     // The game's info file, data\vorbo.inf on disk.
     void Info(const std::string& text) const { m_folder.Write("data/vorbo.inf", text); }
 

@@ -4,8 +4,8 @@
 // main page offers by the files in the game's folder.
 #include "tests/Setup/script/SetupScript.h"
 
-#include <cstdio>
 #include <filesystem>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -14,7 +14,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 const Lines kMain = {
-    "70 100 100 run | gs_launch(`vorbo.exe`);DlgClose(); | play the game",
+    "70 100 100 run | RunGame(); | play the game",
     "70 122 100 config | PageConfig(); | open config page",
     "70 144 100 install | PageInstallPre(); | install game's shortcuts",
     "70 166 100 uninstall | PageUninstallPre(); | uninstall the game",
@@ -178,24 +178,35 @@ TEST_F(SetupScriptPages, TheWindowIsCentredTitledAndShapedAndItsLogoOpensTheEngi
     EXPECT_EQ(Buttons(), kMain) << "the page stays";
 }
 
-TEST_F(SetupScriptPages, WithoutTheGameProgramRunIsDisabledAndTakesNoClick)
+// Run is offered for a game program that can start here: a program named
+// vorbo.exe, or a native vorbo beside it.
+TEST_F(SetupScriptPages, RunIsEnabledOnlyForAGameThatStarts)
 {
-    std::remove(m_folder.Path("vorbo.exe").c_str());
+    struct Row {
+        const char* what;
+        std::function<void()> make;
+        bool enabled;
+    };
+    const Row rows[] = {
+        {"nothing", [] {}, false},
+        {"a text named vorbo.exe", [&] { m_folder.Write("vorbo.exe", "not a program"); }, false},
+        {"a folder named vorbo.exe", [&] { fs::create_directory(m_folder.Path("vorbo.exe")); }, false},
+        // The last: its run ends the setup.
+        {"vorbo", [&] { WriteProgram("vorbo"); }, true},
+    };
     Start();
-    ASSERT_FALSE(Buttons().empty());
-    EXPECT_EQ(Buttons()[0], "70 100 100 run | gs_launch(`vorbo.exe`);DlgClose(); | play the game | disabled");
-    Press("run");
-    EXPECT_EQ(s_commands, Lines{});
-    EXPECT_NE(Dlg(), nullptr);
-}
-
-TEST_F(SetupScriptPages, ANativeGameProgramEnablesRun)
-{
-    std::remove(m_folder.Path("vorbo.exe").c_str());
-    m_folder.Write("vorbo", "");
-    Start();
-    ASSERT_FALSE(Buttons().empty());
-    EXPECT_EQ(Buttons()[0], kMain[0]);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fs::remove_all(m_folder.Path("vorbo.exe"));
+        fs::remove_all(m_folder.Path("vorbo"));
+        row.make();
+        Do("PageMain();");
+        ASSERT_FALSE(Buttons().empty());
+        EXPECT_EQ(Buttons()[0], kMain[0] + (row.enabled ? "" : " | disabled"));
+        Press("run");
+        EXPECT_EQ(Dlg() != nullptr, !row.enabled) << "a disabled run takes no click";
+        if (!Dlg()) return;
+    }
 }
 
 // The about page by the game's readme files and info file: which readme
@@ -245,7 +256,7 @@ TEST_F(SetupScriptPages, AboutPageOpensTheReadmeAndTheWebsite)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.info + " with " + std::to_string(row.files.size()) + " files");
         for (const char* name : {"readme.txt", "readme.html", "readme.doc", "readme.pdf", "manual.txt"})
-            std::remove(m_folder.Path(name).c_str());
+            fs::remove(m_folder.Path(name));
         for (const std::string& name : row.files) m_folder.Write(name, "read me");
         Info(row.info);
         Do("ReadGameInfo();PageAbout();");
@@ -274,11 +285,13 @@ TEST_F(SetupScriptPages, AMessageShowsAloneForItsSecondsThenRunsItsCommand)
     EXPECT_EQ(Buttons(), kAbout);
 }
 
-// A folder named dummy fails the script's write test as a read-only folder
-// does (the tests may run as root, who writes anywhere).
+// Folders in the way of every name the script's write test tries fail it as
+// a read-only folder does (the tests may run as root, who writes anywhere).
 TEST_F(SetupScriptPages, AFolderThatCannotBeWrittenOffersOnlyRunAboutAndExit)
 {
-    fs::create_directory(m_folder.Path("dummy"));
+    for (const char* name :
+         {"dummy", "dummy1", "dummy2", "dummy3", "dummy4", "dummy5", "dummy6", "dummy7", "dummy8", "dummy9"})
+        fs::create_directory(m_folder.Path(name));
     Start();
     EXPECT_EQ(Buttons(), (Lines{kMain[0], kMain[1] + " | disabled", kMain[2] + " | disabled", kMain[3] + " | disabled",
                                 kMain[4], kMain[5]}));
