@@ -18,6 +18,32 @@
 // where the name is taken, and so never writes into what is there.
 #def NEWFILE 5
 
+// What a button asks of its page's setter: the number in its command, which
+// SetterCmd writes.
+#def LANGUAGE_NEXT 0
+#def VIDEO_API 0
+#def VIDEO_WINDOWED 1
+#def VIDEO_RESOLUTION 2
+#def VIDEO_SCALE 3
+#def VIDEO_BPP 0
+#def VIDEO_REFRESH 1
+#def AUDIO_ENABLED 0
+#def AUDIO_FX_DOWN 1
+#def AUDIO_FX_UP 2
+#def AUDIO_MUSIC_DOWN 3
+#def AUDIO_MUSIC_UP 4
+#def INPUT_KEYBOARD 0
+#def INPUT_JOYSTICK 1
+#def INPUT_RUMBLE 2
+#def ADVANCED_COOL 0
+#def ADVANCED_LOG 1
+#def INSTALL_SHORTCUT 0
+#def INSTALL_GROUP 1
+#def UNINSTALL_SHORTCUT 0
+#def UNINSTALL_GROUP 1
+#def UNINSTALL_FILES 2
+#def UNINSTALL_SAVES 3
+
 str g_game_title, g_game_version, g_game_author, g_game_website, g_game_readme, g_game_about, g_game_shortcut
 tab g_game_languages
 str g_param, g_path
@@ -67,11 +93,22 @@ func FolderWritable()
     return 0;
 }
 
+// The value of a key in vorbo.ini, or no value when it is missing or no
+// number: callers test the result with ?, and a setter stops without
+// rebuilding its page. (Assigning no value leaves a variable as it was, so
+// the result goes into a variable not set before.)
+func CfgRead(section, key)
+{
+    val = 0;
+    if (!gs_inigetint(CFGFILE, section, key, &val)) return;
+    return val;
+}
+
 // The value of a key in vorbo.ini, or def when it is missing or no number.
 func CfgGet(section, key, def)
 {
-    val = 0;
-    if (!gs_inigetint(CFGFILE, section, key, &val)) val = def;
+    val = CfgRead(section, key);
+    if (!?val) return def;
     return val;
 }
 
@@ -79,8 +116,8 @@ func CfgGet(section, key, def)
 // it when noroll is given. 0, and nothing changed, when the key is missing.
 func CfgUpdate(section, key, step, min, max, noroll)
 {
-    val = 0;
-    if (!gs_inigetint(CFGFILE, section, key, &val)) return 0;
+    val = CfgRead(section, key);
+    if (!?val) return 0;
     val += step;
     if (?noroll) {
         if (val < min) val = min;
@@ -191,6 +228,12 @@ func button_main(text, x, y, w, cmd, tooltip)
     if (?tooltip) ItemSet(IITOOLTIP, tooltip);
 }
 
+// The command of a setter's button: "setter(n);".
+func SetterCmd(setter, n)
+{
+    return setter + "(" + (str)n + ");";
+}
+
 // Greys out the button just made and stops it taking clicks.
 func button_disable()
 {
@@ -281,7 +324,7 @@ func PageConfig()
     count = tabsize(&g_game_languages);
     language = CfgGet("LOCALIZATION", "language", 0);
     if (language >= 0 && language < count) {
-        button_main(g_game_languages[language], 70, 188, 100, "ConfigSet(0);", "choose game's language.");
+        button_main(g_game_languages[language], 70, 188, 100, SetterCmd("ConfigSet", LANGUAGE_NEXT), "choose game's language.");
         if (count < 2) button_disable();
     }
     button_main("back", 70, 232, 100, "PageMain();", "back to main page");
@@ -290,7 +333,7 @@ func PageConfig()
 
 func ConfigSet(cmd)
 {
-    if (cmd == 0) {
+    if (cmd == LANGUAGE_NEXT) {
         if (!CfgUpdate("LOCALIZATION", "language", 1, 0, tabsize(&g_game_languages) - 1)) return;
     }
     PageConfig();
@@ -343,15 +386,15 @@ func PageConfigVideo()
     width = CfgGet("VIDEO", "width", 640);
     height = CfgGet("VIDEO", "height", 480);
     scale = CfgGet("VIDEO", "scale", 2);
-    button_main(api ? "OpenGL" : "DirectX", 70, 100, 100, "ConfigVideoSet(0);", "select video api");
-    button_main(windowed ? "windowed" : "full screen", 70, 122, 100, "ConfigVideoSet(1);",
+    button_main(api ? "OpenGL" : "DirectX", 70, 100, 100, SetterCmd("ConfigVideoSet", VIDEO_API), "select video api");
+    button_main(windowed ? "windowed" : "full screen", 70, 122, 100, SetterCmd("ConfigVideoSet", VIDEO_WINDOWED),
                 "select video mode:\nif you are using a LCD monitor,\nselect the native resolution \nif going in full-screen.");
     label = "full scale";
     if (scale) label = "scale x" + (str)scale;
-    button_main(label, 70, 144, 100, "ConfigVideoSet(3);", "select game scale:\nchoose full scale for resolution fit.");
+    button_main(label, 70, 144, 100, SetterCmd("ConfigVideoSet", VIDEO_SCALE), "select game scale:\nchoose full scale for resolution fit.");
     tip = "select video resolution:\nchoose a smaller resolution on slower computers.";
     if (width == DesktopW() && height == DesktopH()) tip += "\n( desktop resolution selected )";
-    button_main((str)width + " x " + (str)height, 20, 166, 200, "ConfigVideoSet(2);", tip);
+    button_main((str)width + " x " + (str)height, 20, 166, 200, SetterCmd("ConfigVideoSet", VIDEO_RESOLUTION), tip);
     button_main("advanced", 70, 205, 100, "PageConfigVideoAdvanced();", "set advanced video options");
     if (windowed) button_disable();
     button_main("back", 70, 232, 100, "PageConfig();", "back to config page");
@@ -363,10 +406,10 @@ func NextResolution()
 {
     list = ResolutionList();
     n = tabsize(&list);
-    width = 0;
-    height = 0;
-    if (!gs_inigetint(CFGFILE, "VIDEO", "width", &width)) return 0;
-    if (!gs_inigetint(CFGFILE, "VIDEO", "height", &height)) return 0;
+    width = CfgRead("VIDEO", "width");
+    if (!?width) return 0;
+    height = CfgRead("VIDEO", "height");
+    if (!?height) return 0;
     for (i = 0; i < n; i++) {
         if (list[i][0] == width && list[i][1] == height) break;
     }
@@ -376,8 +419,8 @@ func NextResolution()
     height = list[i][1];
     gs_inisetint(CFGFILE, "VIDEO", "width", width);
     gs_inisetint(CFGFILE, "VIDEO", "height", height);
-    scale = 0;
-    if (!gs_inigetint(CFGFILE, "VIDEO", "scale", &scale)) return 0;
+    scale = CfgRead("VIDEO", "scale");
+    if (!?scale) return 0;
     scale = Min(Min(Min(width / SCRWB, height / SCRHB), ScaleMax(list)), scale);
     gs_inisetint(CFGFILE, "VIDEO", "scale", scale);
     return 1;
@@ -390,8 +433,8 @@ func NextScale()
     list = ResolutionList();
     n = tabsize(&list);
     if (!CfgUpdate("VIDEO", "scale", 1, 0, ScaleMax(list))) return 0;
-    scale = 0;
-    if (!gs_inigetint(CFGFILE, "VIDEO", "scale", &scale)) return 0;
+    scale = CfgRead("VIDEO", "scale");
+    if (!?scale) return 0;
     if (scale == 0) {
         width = DesktopW();
         height = DesktopH();
@@ -416,10 +459,10 @@ func NextScale()
 func ConfigVideoSet(cmd)
 {
     done = 0;
-    if (cmd == 0) done = CfgUpdate("VIDEO", "api", 1, 0, 1);
-    if (cmd == 1) done = CfgUpdate("VIDEO", "windowed", 1, 0, 1);
-    if (cmd == 2) done = NextResolution();
-    if (cmd == 3) done = NextScale();
+    if (cmd == VIDEO_API) done = CfgUpdate("VIDEO", "api", 1, 0, 1);
+    if (cmd == VIDEO_WINDOWED) done = CfgUpdate("VIDEO", "windowed", 1, 0, 1);
+    if (cmd == VIDEO_RESOLUTION) done = NextResolution();
+    if (cmd == VIDEO_SCALE) done = NextScale();
     if (done) PageConfigVideo();
 }
 
@@ -429,26 +472,27 @@ func PageConfigVideoAdvanced()
     background_img(2);
     bpp = CfgGet("VIDEO", "bpp", 32);
     refresh = CfgGet("VIDEO", "refresh", 0);
-    if (bpp == 16) button_main("quality low", 60, 100, 120, "AdvancedConfigVideoSet(0);", "select quality: 16 bits per pixel");
-    else button_main("quality high", 60, 100, 120, "AdvancedConfigVideoSet(0);", "select quality: 32 bits per pixel");
+    bppcmd = SetterCmd("AdvancedConfigVideoSet", VIDEO_BPP);
+    if (bpp == 16) button_main("quality low", 60, 100, 120, bppcmd, "select quality: 16 bits per pixel");
+    else button_main("quality high", 60, 100, 120, bppcmd, "select quality: 32 bits per pixel");
     label = "refresh default";
     if (refresh) label = "refresh  " + (str)refresh + "Hz";
-    button_main(label, 60, 122, 120, "AdvancedConfigVideoSet(1);", "select monitor refresh rate");
+    button_main(label, 60, 122, 120, SetterCmd("AdvancedConfigVideoSet", VIDEO_REFRESH), "select monitor refresh rate");
     button_main("back", 60, 232, 120, "PageConfigVideo();", "back to video options");
     DlgRepaint();
 }
 
 func AdvancedConfigVideoSet(cmd)
 {
-    if (cmd == 0) {
-        bpp = 0;
-        if (!gs_inigetint(CFGFILE, "VIDEO", "bpp", &bpp)) return;
+    if (cmd == VIDEO_BPP) {
+        bpp = CfgRead("VIDEO", "bpp");
+        if (!?bpp) return;
         gs_inisetint(CFGFILE, "VIDEO", "bpp", (bpp == 32) ? 16 : 32);
     }
-    if (cmd == 1) {
+    if (cmd == VIDEO_REFRESH) {
         rates = {0, 60, 75, 85, 100, 120};
-        refresh = 0;
-        if (!gs_inigetint(CFGFILE, "VIDEO", "refresh", &refresh)) return;
+        refresh = CfgRead("VIDEO", "refresh");
+        if (!?refresh) return;
         next = 0;
         for (i = 0; i < tabsize(&rates); i++) {
             if (rates[i] == refresh) {
@@ -477,10 +521,12 @@ func PageConfigAudio()
     enabled = CfgGet("AUDIO", "enabled", 1);
     volmusic = CfgGet("AUDIO", "volmusic", 100);
     volfx = CfgGet("AUDIO", "volfx", 100);
-    button_main(enabled ? "enabled" : "disabled", 70, 100, 100, "ConfigAudioSet(0);",
+    button_main(enabled ? "enabled" : "disabled", 70, 100, 100, SetterCmd("ConfigAudioSet", AUDIO_ENABLED),
                 "select audio support:\nchoose disabled if you have problems\nwith your sound drivers.");
-    volume("music " + (str)volmusic, 122, "ConfigAudioSet(3);", "ConfigAudioSet(4);", "decrease music volume", "increase music volume");
-    volume("fx " + (str)volfx, 144, "ConfigAudioSet(1);", "ConfigAudioSet(2);", "decrease sound effects volume", "increase sound effects volume");
+    volume("music " + (str)volmusic, 122, SetterCmd("ConfigAudioSet", AUDIO_MUSIC_DOWN), SetterCmd("ConfigAudioSet", AUDIO_MUSIC_UP),
+           "decrease music volume", "increase music volume");
+    volume("fx " + (str)volfx, 144, SetterCmd("ConfigAudioSet", AUDIO_FX_DOWN), SetterCmd("ConfigAudioSet", AUDIO_FX_UP),
+           "decrease sound effects volume", "increase sound effects volume");
     button_main("back", 70, 232, 100, "PageConfig();", "back to config page");
     DlgRepaint();
 }
@@ -488,11 +534,11 @@ func PageConfigAudio()
 func ConfigAudioSet(cmd)
 {
     done = 0;
-    if (cmd == 0) done = CfgUpdate("AUDIO", "enabled", 1, 0, 1);
-    if (cmd == 1) done = CfgUpdate("AUDIO", "volfx", -10, 0, 100, 1);
-    if (cmd == 2) done = CfgUpdate("AUDIO", "volfx", 10, 0, 100, 1);
-    if (cmd == 3) done = CfgUpdate("AUDIO", "volmusic", -10, 0, 100, 1);
-    if (cmd == 4) done = CfgUpdate("AUDIO", "volmusic", 10, 0, 100, 1);
+    if (cmd == AUDIO_ENABLED) done = CfgUpdate("AUDIO", "enabled", 1, 0, 1);
+    if (cmd == AUDIO_FX_DOWN) done = CfgUpdate("AUDIO", "volfx", -10, 0, 100, 1);
+    if (cmd == AUDIO_FX_UP) done = CfgUpdate("AUDIO", "volfx", 10, 0, 100, 1);
+    if (cmd == AUDIO_MUSIC_DOWN) done = CfgUpdate("AUDIO", "volmusic", -10, 0, 100, 1);
+    if (cmd == AUDIO_MUSIC_UP) done = CfgUpdate("AUDIO", "volmusic", 10, 0, 100, 1);
     if (done) PageConfigAudio();
 }
 
@@ -503,21 +549,25 @@ func PageConfigInput()
     keyboard = CfgGet("INPUT", "keyboard", 1);
     joystick = CfgGet("INPUT", "joystick", 1);
     rumble = CfgGet("INPUT", "rumble", 1);
-    button_main(keyboard ? "keyboard enabled" : "keyboard disabled", 50, 100, 140, "ConfigInputSet(0);", "select keyboard support");
-    button_main(joystick ? "gamepad enabled" : "gamepad disabled", 50, 122, 140, "ConfigInputSet(1);", "select gamepad support");
-    button_main(rumble ? "rumble on" : "rumble off", 50, 144, 140, "ConfigInputSet(2);", "select gamepad force feedback support");
+    button_main(keyboard ? "keyboard enabled" : "keyboard disabled", 50, 100, 140, SetterCmd("ConfigInputSet", INPUT_KEYBOARD),
+                "select keyboard support");
+    button_main(joystick ? "gamepad enabled" : "gamepad disabled", 50, 122, 140, SetterCmd("ConfigInputSet", INPUT_JOYSTICK),
+                "select gamepad support");
+    button_main(rumble ? "rumble on" : "rumble off", 50, 144, 140, SetterCmd("ConfigInputSet", INPUT_RUMBLE),
+                "select gamepad force feedback support");
     button_main("back", 50, 232, 140, "PageConfig();", "back to config page");
     DlgRepaint();
 }
 
 func ConfigInputSet(cmd)
 {
+    // In the order of the INPUT_ numbers.
     keys = {"keyboard", "joystick", "rumble"};
     if (!CfgUpdate("INPUT", keys[cmd], 1, 0, 1)) return;
-    keyboard = 0;
-    joystick = 0;
-    if (!gs_inigetint(CFGFILE, "INPUT", "keyboard", &keyboard)) return;
-    if (!gs_inigetint(CFGFILE, "INPUT", "joystick", &joystick)) return;
+    keyboard = CfgRead("INPUT", "keyboard");
+    if (!?keyboard) return;
+    joystick = CfgRead("INPUT", "joystick");
+    if (!?joystick) return;
     gs_inisetint(CFGFILE, "INPUT", "enabled", (keyboard || joystick) ? 1 : 0);
     PageConfigInput();
 }
@@ -528,9 +578,9 @@ func PageConfigAdvanced()
     background_img(5);
     cool = CfgGet("ADVANCED", "cool", 1);
     log = CfgGet("ADVANCED", "log", 1);
-    button_main(cool ? "cool cpu" : "don't cool cpu", 30, 100, 180, "ConfigAdvancedSet(0);",
+    button_main(cool ? "cool cpu" : "don't cool cpu", 30, 100, 180, SetterCmd("ConfigAdvancedSet", ADVANCED_COOL),
                 "selecting this option will allow your computer\nsome time to cool off during the game,\nwith expense of game speed.\ndisable it on slower computers.");
-    button_main(log ? "log messages" : "don't log messages", 30, 122, 180, "ConfigAdvancedSet(1);",
+    button_main(log ? "log messages" : "don't log messages", 30, 122, 180, SetterCmd("ConfigAdvancedSet", ADVANCED_LOG),
                 "if you have problems running the game,\nselect this option to log debug messages and\nsend the resulted vorbo.log file to the author.");
     button_main("edit config file", 30, 144, 180, "gs_shell(`vorbo.ini`);PageConfig();", "edit the config file manually");
     button_main("back", 30, 232, 180, "PageConfig();", "back to config page");
@@ -540,8 +590,8 @@ func PageConfigAdvanced()
 func ConfigAdvancedSet(cmd)
 {
     done = 0;
-    if (cmd == 0) done = CfgUpdate("ADVANCED", "cool", 1, 0, 1);
-    if (cmd == 1) done = CfgUpdate("ADVANCED", "log", 1, 0, 1);
+    if (cmd == ADVANCED_COOL) done = CfgUpdate("ADVANCED", "cool", 1, 0, 1);
+    if (cmd == ADVANCED_LOG) done = CfgUpdate("ADVANCED", "log", 1, 0, 1);
     if (done) PageConfigAdvanced();
 }
 
@@ -560,8 +610,9 @@ func PageInstall()
 {
     DlgClear();
     background_img(g_readonly ? 1 : 0);
-    choice("desktop shortcut", 100, "ConfigInstallSet(0);", "create desktop shortcut", g_installshortcut);
-    choice("program group", 122, "ConfigInstallSet(1);", "create program group in the START menu", g_installgroup);
+    choice("desktop shortcut", 100, SetterCmd("ConfigInstallSet", INSTALL_SHORTCUT), "create desktop shortcut", g_installshortcut);
+    choice("program group", 122, SetterCmd("ConfigInstallSet", INSTALL_GROUP), "create program group in the START menu",
+           g_installgroup);
     button_main("proceed", 35, 205, 170, "Install();", "create the selected components");
     if (!g_installshortcut && !g_installgroup) button_disable();
     button_main("back", 35, 232, 170, "PageMain();", "back to main page");
@@ -570,8 +621,8 @@ func PageInstall()
 
 func ConfigInstallSet(cmd)
 {
-    if (cmd == 0) g_installshortcut = !g_installshortcut;
-    if (cmd == 1) g_installgroup = !g_installgroup;
+    if (cmd == INSTALL_SHORTCUT) g_installshortcut = !g_installshortcut;
+    if (cmd == INSTALL_GROUP) g_installgroup = !g_installgroup;
     PageInstall();
 }
 
@@ -636,12 +687,18 @@ func PageUninstall()
 {
     DlgClear();
     background_img();
-    choice("delete shortcut", 100, "ConfigUninstallSet(0);", "delete desktop shortcut", g_uninstalloptions[0]);
-    choice("delete group", 122, "ConfigUninstallSet(1);", "delete program group from the START menu", g_uninstalloptions[1]);
-    choice("delete game files", 144, "ConfigUninstallSet(2);", "delete game files from the hard disk", g_uninstalloptions[2]);
-    choice("delete saved games", 166, "ConfigUninstallSet(3);", "delete saved games from the hard disk", g_uninstalloptions[3]);
+    choice("delete shortcut", 100, SetterCmd("ConfigUninstallSet", UNINSTALL_SHORTCUT), "delete desktop shortcut",
+           g_uninstalloptions[UNINSTALL_SHORTCUT]);
+    choice("delete group", 122, SetterCmd("ConfigUninstallSet", UNINSTALL_GROUP), "delete program group from the START menu",
+           g_uninstalloptions[UNINSTALL_GROUP]);
+    choice("delete game files", 144, SetterCmd("ConfigUninstallSet", UNINSTALL_FILES), "delete game files from the hard disk",
+           g_uninstalloptions[UNINSTALL_FILES]);
+    choice("delete saved games", 166, SetterCmd("ConfigUninstallSet", UNINSTALL_SAVES), "delete saved games from the hard disk",
+           g_uninstalloptions[UNINSTALL_SAVES]);
     button_main("proceed", 35, 205, 170, "Uninstall();", "uninstall the selected components");
-    if (!g_uninstalloptions[0] && !g_uninstalloptions[1] && !g_uninstalloptions[2] && !g_uninstalloptions[3]) button_disable();
+    if (!g_uninstalloptions[UNINSTALL_SHORTCUT] && !g_uninstalloptions[UNINSTALL_GROUP] && !g_uninstalloptions[UNINSTALL_FILES] &&
+        !g_uninstalloptions[UNINSTALL_SAVES])
+        button_disable();
     button_main("back", 35, 232, 170, "PageMain();", "back to main page");
     DlgRepaint();
 }
@@ -654,22 +711,22 @@ func ConfigUninstallSet(cmd)
 
 func Uninstall()
 {
-    if (g_uninstalloptions[0]) AppDel(1, g_game_shortcut + ".lnk", 0);
-    if (g_uninstalloptions[1]) {
+    if (g_uninstalloptions[UNINSTALL_SHORTCUT]) AppDel(1, g_game_shortcut + ".lnk", 0);
+    if (g_uninstalloptions[UNINSTALL_GROUP]) {
         group = "Tumblekit\\" + g_game_title;
         names = {g_game_shortcut + ".lnk", "Setup.lnk", "Readme.lnk", "Website.lnk", "Uninstall.lnk"};
         for (i = 0; i < tabsize(&names); i++) AppDel(2, group + "\\" + names[i], 0);
         AppDel(2, group, 1);
     }
-    if (g_uninstalloptions[2]) {
+    if (g_uninstalloptions[UNINSTALL_FILES]) {
         // vorbo is the game's program where it is native (see the run button).
         names = {"vorbo.exe", "vorbo", "vorbo.pak", "vorbo.ini", g_game_readme, "vorbo.log", "setup.log"};
         for (i = 0; i < tabsize(&names); i++) AppDel(0, names[i], 0);
     }
-    if (g_uninstalloptions[3]) {
+    if (g_uninstalloptions[UNINSTALL_SAVES]) {
         for (i = 1; i <= 8; i++) AppDel(0, "save" + (str)i + ".gam", 0);
     }
-    if (g_uninstalloptions[2]) PageMessage("uninstall completed!", "AppDelExe();DlgClose();", 2);
+    if (g_uninstalloptions[UNINSTALL_FILES]) PageMessage("uninstall completed!", "AppDelExe();DlgClose();", 2);
     else PageMessage("uninstall completed!", "PageMain();", 2);
 }
 
