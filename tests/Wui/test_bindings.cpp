@@ -3,7 +3,7 @@
 // does to dialogs, items and resources.
 #include "Setup/Wui/WUIApp.h"
 #include "Setup/Wui/WUIItemEdit.h"
-#include "tests/Wui/ScriptTest.h"
+#include "tests/support/ScriptTest.h"
 #include "tests/support/SkinnedDialog.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // delivers it: commands, cursors, drags, cancels, pixels, and commands that
 // clear the page, close the dialog or open another inside the mouse handler.
 #include "tests/support/SkinnedDialog.h"
-#include "tests/Wui/WuiTest.h"
+#include "tests/support/WuiTest.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // operation must copy from a picture whose pixels are all different, or
 // against a reference picture.
 #include "tests/support/GuiTest.h"
-#include "tests/Wui/WuiTest.h"
+#include "tests/support/WuiTest.h"
 
 #include <climits>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The edit item: its control, its text and font through the item variables,
 // and typing read back by the script.
 #include "Setup/Wui/WUIItemEdit.h"
-#include "tests/Wui/ScriptTest.h"
+#include "tests/support/ScriptTest.h"
 #include "tests/support/SkinnedDialog.h"
 
 #include <climits>

@@ -1,5 +1,5 @@
 // Items: their 64 variables, their notifications and their tooltips.
-#include "tests/Wui/WuiTest.h"
+#include "tests/support/WuiTest.h"
 
 namespace {
 

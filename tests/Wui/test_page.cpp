@@ -2,7 +2,7 @@
 // input as the window system delivers it: commands rebuild the page, a
 // tooltip shows, the typed text is read back and the dialog closes.
 #include "Setup/Wui/WUIItemEdit.h"
-#include "tests/Wui/ScriptTest.h"
+#include "tests/support/ScriptTest.h"
 #include "tests/support/SkinnedDialog.h"
 #include "tests/support/Xvfb.h"
 

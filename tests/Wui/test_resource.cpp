@@ -1,6 +1,6 @@
 // The UI resource manager: shared bitmaps, generated font names, one
 // numbering with free slots reused, refusals, release at shut-down.
-#include "tests/Wui/WuiTest.h"
+#include "tests/support/WuiTest.h"
 
 namespace {
 

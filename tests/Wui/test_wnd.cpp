@@ -1,7 +1,7 @@
 // The window wrapper: the registry, binding and deletion through the window's
 // life, the dispatch of messages to handlers, and regions from bitmaps.
 #include "tests/support/GuiTest.h"
-#include "tests/Wui/WuiTest.h"
+#include "tests/support/WuiTest.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // The skinned dialog as a real shaped window under Xvfb, clicked and dragged
 // by xdotool.
 #include "tests/support/SkinnedDialog.h"
-#include "tests/Wui/WuiTest.h"
+#include "tests/support/WuiTest.h"
 #include "tests/support/Xvfb.h"
 
 #include <memory>

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/Wui/ScriptTest.h"
+#include "tests/support/ScriptTest.h"
 #include "tests/support/Environment.h"
 
 class SetupScript : public ScriptTest {

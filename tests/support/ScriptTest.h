@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/Wui/WuiTest.h"
+#include "tests/support/WuiTest.h"
 
 class ScriptTest : public WuiTest {
 public:

@@ -1,4 +1,4 @@
-#include "tests/Wui/WuiTest.h"
+#include "tests/support/WuiTest.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "tests/Wui/ScriptTest.h"
+#include "tests/support/ScriptTest.h"
 
 #include "Setup/Wui/WUIApp.h"
 
