@@ -460,6 +460,16 @@ void WUIScriptRegister()
     gs_reglib(WUIScriptVM(), "WUIScriptRegister", kConstants, kFunctions);
 }
 
+cWndDlg* WUIScriptSelDlg()
+{
+    return g_seldlg;
+}
+
+int WUIScriptSelItem()
+{
+    return g_selitem;
+}
+
 void WUIScriptForget(cWndDlg* dlg)
 {
     if (g_seldlg == dlg) Select(nullptr);

@@ -6,7 +6,6 @@
 #include "Setup/Wui/WUIApp.h"
 #include "Setup/Wui/WUIItem.h"
 #include "Setup/Wui/WUIResource.h"
-#include "Setup/Wui/WUIScript.h"
 
 namespace {
 
@@ -47,10 +46,17 @@ cWndDlg::~cWndDlg()
     D9_Guard("cWndDlg::~cWndDlg", [&] {
         for (cAlive* a = m_alive; a; a = a->m_outer) a->m_alive = false;
         m_alive = nullptr;
-        WUIScriptForget(this);
+        if (s_host.m_forget) s_host.m_forget(this);
         PageClear();
         if (m_bkdc) DeleteBKDC();
     });
+}
+
+cDlgHost cWndDlg::s_host = {};
+
+void cWndDlg::SetHost(cDlgHost host)
+{
+    s_host = host;
 }
 
 cWndDlg* cWndDlg::DlgNew()
@@ -280,7 +286,7 @@ bool cWndDlg::RunCmd()
     } run{this, m_cmd, {true, m_alive}};
     m_cmd = nullptr;
     m_alive = &run.m_flag;
-    WUIScriptDo(run.m_cmd);
+    if (s_host.m_run) s_host.m_run(run.m_cmd);
     DropQueuedInput();
     return run.m_flag.m_alive;
 }
