@@ -100,6 +100,10 @@ public:
     virtual void Tick(int);
     // Draws by IITYPE into the current drawing DC.
     virtual void Draw();
+    // Whether (x, y) in client coordinates lies in the item's rectangle
+    // IIRECT, whose right and bottom edges are outside it: the one hit test
+    // of the pointer.
+    bool Hit(int x, int y);
     // IINOTIFY_PRESS, IINOTIFY_RELEASE or IINOTIFY_CANCEL at (x, y) in client
     // coordinates; a button may leave a command in its dialog.
     virtual void Notify(int message, int x, int y);

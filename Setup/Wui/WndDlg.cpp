@@ -33,12 +33,6 @@ void DropQueuedInput()
     }
 }
 
-// Right and bottom are exclusive.
-bool Contains(const RECT& r, int x, int y)
-{
-    return r.left <= x && x < r.right && r.top <= y && y < r.bottom;
-}
-
 } // namespace
 
 cWndDlg::~cWndDlg()
@@ -190,7 +184,7 @@ void cWndDlg::UpdateCapture(int x, int y)
         for (int i = 0; i < m_itemcount; i++) {
             cWUIItem* item = m_item[i];
             if (!item || !item->GetInt(IIINTERACTIVE)) continue;
-            if (Contains(item->GetRect(IIRECT), x, y)) {
+            if (item->Hit(x, y)) {
                 SetCapture(i);
                 WUISetCursor(WUI_CURSOR_HAND);
                 return;
@@ -203,7 +197,7 @@ void cWndDlg::TrackPointer(int x, int y)
 {
     if (IsItem(m_capture)) {
         cWUIItem* item = m_item[m_capture];
-        bool inside = Contains(item->GetRect(IIRECT), x, y);
+        bool inside = item->Hit(x, y);
         // A pressed push button keeps the capture outside it, so that a
         // release there can cancel the click.
         bool held = !item->GetInt(IIBUTCHECK) && item->GetInt(IIBUTPRESSED);
