@@ -60,7 +60,7 @@ void Place(int side, int d0, int d1, int s0, int s1, int& d, int& s, int& n)
 
 cResBitmap* Bitmap(int id)
 {
-    cWUIResource* res = cWUIResource::m_wuiresource;
+    cWUIResource* res = cWUIResource::GetManager();
     return res ? res->GetBitmap(id) : nullptr;
 }
 
@@ -219,7 +219,7 @@ void cWUIItem::DrawImg9()
 void cWUIItem::DrawTextColor(COLORREF color)
 {
     const char* text = GetText(IITEXT);
-    cWUIResource* res = cWUIResource::m_wuiresource;
+    cWUIResource* res = cWUIResource::GetManager();
     cResFont* font = res ? res->GetFont(GetInt(IITXTRES)) : nullptr;
     if (!text || !font || !font->m_font) return;
     HDC dc = m_drawdc;

@@ -284,7 +284,7 @@ int InitWUIResource()
 {
     return D9_Guard("InitWUIResource", [] {
         D9_Log(D9_LOG_APP, "INIT WUIResource.\n");
-        if (cWUIResource::m_wuiresource) return 1;
+        if (cWUIResource::GetManager()) return 1;
         cWUIResource* manager = new (__FILE__, __LINE__, "InitWUIResource") cWUIResource;
         return manager->Init();
     });
@@ -293,7 +293,7 @@ int InitWUIResource()
 void DoneWUIResource()
 {
     D9_Guard("DoneWUIResource", [] {
-        if (cWUIResource* manager = cWUIResource::m_wuiresource) {
+        if (cWUIResource* manager = cWUIResource::GetManager()) {
             manager->Done();
             D9_DeleteObj(manager, __FILE__, __LINE__, "DoneWUIResource");
         }

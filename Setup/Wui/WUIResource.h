@@ -112,6 +112,12 @@ public:
     // Arrow, grabbing hand, pointing hand, hourglass; null until loaded.
     HCURSOR m_cursor[WUI_CURSORS] = {};
 
+    // The one manager, null outside InitWUIResource .. DoneWUIResource.
+    static cWUIResource* GetManager() { return m_wuiresource; }
+
+private:
+    friend void WUIResetState();
+
     static cWUIResource* m_wuiresource;
     static int m_namecount;
 };

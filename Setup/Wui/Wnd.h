@@ -80,8 +80,14 @@ public:
     // The object bound to the window, null for a handle not in the registry.
     static cWnd* GetWindow(HWND hwnd);
 
+    // The number of bound handles, and the one at an index (null outside
+    // 0..count-1).
+    static int GetHWNDCount() { return m_hwndcount; }
+    static HWND GetHWND(int index) { return index >= 0 && index < m_hwndcount ? m_hwndlist[index] : nullptr; }
+
     HWND m_hwnd = nullptr;
 
+private:
     static HWND m_hwndlist[WND_MAXHWND];
     static int m_hwndcount;
 };

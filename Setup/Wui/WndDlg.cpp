@@ -66,7 +66,7 @@ cWndDlg* cWndDlg::DlgFind(HWND hwnd)
 int cWndDlg::CreateDlg(const char* title, DWORD style, int x, int y, int width, int height, cWnd* parent)
 {
     return D9_Guard("cWndDlg::CreateDlg", [&] {
-        if (!CreateHWND(0, title, style, x, y, width, height, parent, nullptr, cWUIApp::m_instance)) return 0;
+        if (!CreateHWND(0, title, style, x, y, width, height, parent, nullptr, cWUIApp::GetInstance())) return 0;
         CreateBKDC();
         m_tooltip = CreateTooltip();
         return 1;
@@ -313,7 +313,7 @@ int cWndDlg::DlgSetRgn(int bitmap, COLORREF key)
 {
     return D9_Guard("cWndDlg::DlgSetRgn", [&] {
         if (bitmap == -1) return SetRgnFromDC(nullptr, key);
-        cWUIResource* res = cWUIResource::m_wuiresource;
+        cWUIResource* res = cWUIResource::GetManager();
         cResBitmap* bm = res ? res->GetBitmap(bitmap) : nullptr;
         if (!bm || !bm->m_dc) return 0;
         return SetRgnFromDC(bm->m_dc, key);
@@ -357,7 +357,7 @@ int cWndDlg::GetH()
 HWND cWndDlg::CreateTooltip()
 {
     HWND tip = CreateWindowExA(WS_EX_TOOLWINDOW, TOOLTIPS_CLASSA, nullptr, WS_POPUP | WS_CLIPSIBLINGS | TTS_ALWAYSTIP,
-                               0, 0, 0, 0, m_hwnd, nullptr, cWUIApp::m_instance, nullptr);
+                               0, 0, 0, 0, m_hwnd, nullptr, cWUIApp::GetInstance(), nullptr);
     // Wider tips wrap; line breaks in a tip text are honoured.
     SendMessageA(tip, TTM_SETMAXTIPWIDTH, 0, 325);
     SendMessageA(tip, TTM_ACTIVATE, FALSE, 0);
@@ -392,7 +392,7 @@ void cWndDlg::TooltipClear(HWND tooltip)
 
 void WUISetCursor(int index)
 {
-    cWUIResource* res = cWUIResource::m_wuiresource;
+    cWUIResource* res = cWUIResource::GetManager();
     if (index < 0 || index >= WUI_CURSORS || !res || !res->m_cursor[index]) return;
     SetCursor(res->m_cursor[index]);
 }

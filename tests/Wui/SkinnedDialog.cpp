@@ -89,7 +89,7 @@ bool WritePictures(const std::string& folder)
 
 bool LoadResources(Page& page)
 {
-    cWUIResource* res = cWUIResource::m_wuiresource;
+    cWUIResource* res = cWUIResource::GetManager();
     page.background = res->LoadBitmapA("background.png");
     page.button = res->LoadBitmapA("button.png");
     page.check = res->LoadBitmapA("check.png");

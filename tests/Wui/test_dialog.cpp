@@ -525,7 +525,7 @@ TEST_F(DialogTest, CommandThatOpensAnotherDialog)
     s_action = nullptr;
     Click(second, 60, 40);
     EXPECT_EQ(s_commands, (std::vector<std::string>{"second"}));
-    EXPECT_EQ(cWnd::m_hwndcount, 2);
+    EXPECT_EQ(cWnd::GetHWNDCount(), 2);
 }
 
 } // namespace

@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         WuiTest::SetUp();
-        m_res = cWUIResource::m_wuiresource;
+        m_res = cWUIResource::GetManager();
     }
     void TearDown() override
     {

@@ -9,7 +9,7 @@ protected:
     void SetUp() override
     {
         WuiTest::SetUp();
-        m_res = cWUIResource::m_wuiresource;
+        m_res = cWUIResource::GetManager();
     }
     // A 24-bit PNG with a distinct colour at every pixel.
     static COLORREF Colour(int x, int y) { return RGB(x * 13, y * 17, (x + y) * 5); }
@@ -109,7 +109,7 @@ TEST_F(ResourceTest, ShutDownReleasesWhatIsStillLoaded)
     m_res->CreateFontA("Arial", 0, 12, ITALIC | UNDERLINE);
     m_log.Clear();
     DoneWUIResource();
-    EXPECT_EQ(cWUIResource::m_wuiresource, nullptr);
+    EXPECT_EQ(cWUIResource::GetManager(), nullptr);
     EXPECT_NE(m_log.Text().find("DONE WUIResource.\n"), std::string::npos);
     ASSERT_EQ(InitWUIResource(), 1) << "for the fixture's own shut-down";
 }
