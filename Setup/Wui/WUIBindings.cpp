@@ -393,6 +393,7 @@ const gsConstEntry kConstants[] = {
     WUI_CONST(IIY2),
     WUI_CONST(IITEXT),
     WUI_CONST(IICOLOR),
+    WUI_CONST(IICOLORKEY),
     WUI_CONST(IITOOLTIP),
     WUI_CONST(IITXTRES),
     WUI_CONST(IITXTALIGN),
@@ -441,7 +442,7 @@ const gsConstEntry kConstants[] = {
     WUI_CONST(WS_POPUP),
 };
 #undef WUI_CONST
-static_assert(sizeof(kConstants) / sizeof(kConstants[0]) == 63, "the UI has 63 constants");
+static_assert(sizeof(kConstants) / sizeof(kConstants[0]) == 64, "the UI has 64 constants");
 
 const gsNativeEntry kFunctions[] = {
     {"ResBitmap", gsResBitmap},     {"ResFont", gsResFont},       {"ResDelete", gsResDelete},

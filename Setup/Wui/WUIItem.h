@@ -22,6 +22,8 @@ class cWndDlg;
 #define IIY2 6
 #define IITEXT 7
 #define IICOLOR 8
+// The fourth colour: the key of images blended with IIBLEND_COLORKEY.
+#define IICOLORKEY (IICOLOR + 3)
 #define IITOOLTIP 12
 #define IITXTRES 13
 #define IITXTALIGN 14

@@ -108,7 +108,7 @@ void Build(cWndDlg* dlg, Page& page, const char* playCmd, const char* optionsCmd
     logo->SetInt(IIIMGRES, page.logo);
     logo->SetRect(IIIMGMAP, 0, 0, 32, 32);
     logo->SetInt(IIIMGBLEND, IIBLEND_COLORKEY);
-    logo->SetInt(IICOLOR + 3, kKey);
+    logo->SetInt(IICOLORKEY, kKey);
 
     Text(Add(dlg, IITYPE_TEXT, {20, 76, 220, 110}), page.font, "Vorbo Setup", RGB(255, 255, 255),
          IIALIGN_CENTERX + IIALIGN_CENTERY);

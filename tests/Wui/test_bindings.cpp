@@ -42,6 +42,7 @@ TEST_F(BindingsTest, ConstantsAndFunctionsInRegistrationOrder)
         {"IIY2", 6},
         {"IITEXT", 7},
         {"IICOLOR", 8},
+        {"IICOLORKEY", 11},
         {"IITOOLTIP", 12},
         {"IITXTRES", 13},
         {"IITXTALIGN", 14},
