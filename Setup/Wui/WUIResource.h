@@ -79,8 +79,13 @@ public:
     // Deletes every resource, then frees the table and the hash.
     virtual void Done();
     // A new, unadded "cResBitmap" or "cResFont" with a generated name; null
-    // for any other class name.
+    // for any other class name. The entry by name; the code itself asks by
+    // kind, below.
     virtual cRes* New(const char* classname);
+    // A new, unadded resource of the kind R (cResBitmap or cResFont) with a
+    // generated name; null when it cannot be allocated.
+    template <class R>
+    R* New();
     // The number of slots of the table.
     virtual int Count();
     // The resource at id, null for a free slot or an id outside the table.

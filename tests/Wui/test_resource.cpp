@@ -103,6 +103,24 @@ TEST_F(ResourceTest, DuplicateNameIsRefused)
     EXPECT_EQ(m_res->New("cOther"), nullptr);
 }
 
+// The code asks for a kind, the entry by name for a class: both give an
+// unadded resource of that class, named from the one counter, which starts
+// at 0 in a fresh process (the fixture's reset gives each test one).
+TEST_F(ResourceTest, NewByKindAndByClassName)
+{
+    cResFont* font = m_res->New<cResFont>();
+    cRes* bitmap = m_res->New("cResBitmap");
+    cResBitmap* typed = m_res->New<cResBitmap>();
+    ASSERT_NE(font, nullptr);
+    ASSERT_NE(typed, nullptr);
+    EXPECT_NE(dynamic_cast<cResBitmap*>(bitmap), nullptr);
+    EXPECT_STREQ(font->GetName(), "_RES0000");
+    EXPECT_STREQ(bitmap->GetName(), "_RES0001");
+    EXPECT_STREQ(typed->GetName(), "_RES0002");
+    EXPECT_EQ(m_res->Find("_RES0000"), -1) << "nothing is added";
+    for (cRes* res : {(cRes*)font, bitmap, (cRes*)typed}) D9_DeleteObj(res, D9_HERE);
+}
+
 TEST_F(ResourceTest, ShutDownReleasesWhatIsStillLoaded)
 {
     m_res->LoadBitmapA(Png("a.png").c_str());
