@@ -33,6 +33,8 @@ public:
     virtual void Run();
     // The idle step, called about once a millisecond: 0 ends the main loop.
     virtual int Update();
+    // The activity flags. Nothing in this program calls these, so the flags
+    // stay 0 and m_updatealways alone keeps the idle step running.
     virtual int IsActive();
     // Keeps the low 8 bits of each flag.
     virtual void SetActive(int active, int suspended);
@@ -41,11 +43,14 @@ public:
     static cWUIApp* GetApp() { return m_app; }
     // The running executable's full path.
     static const char* GetPath() { return m_path; }
+    // Set by the constructors; nothing in this program reads them.
     static const char* GetVersion() { return m_version; }
     static const char* GetName() { return m_name; }
     // The module instance given to the entry point: the instance of every
     // window, tooltip window and edit box of the UI layer.
     static HINSTANCE GetInstance() { return m_instance; }
+    // The other arguments of Init, kept as given; nothing in this program
+    // reads them back (the setup takes its command line from Init itself).
     static HINSTANCE GetPrevInstance() { return m_previnstance; }
     static char* GetCmdLine() { return m_cmdline; }
     static int GetCmdShow() { return m_cmdshow; }

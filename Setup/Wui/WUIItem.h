@@ -99,6 +99,7 @@ public:
     virtual void SetRect(int idx, int left, int top, int right, int bottom);
     virtual RECT GetRect(int idx);
     virtual int Build();
+    // A slot of the item's shape: does nothing, and nothing calls it.
     virtual void Tick(int);
     // Draws by IITYPE into the current drawing DC.
     virtual void Draw();

@@ -23,6 +23,8 @@ public:
     // registry is full (WND_MAXHWND bound windows).
     virtual int CreateHWND(DWORD exstyle, const char* title, DWORD style, int x, int y, int width, int height,
                            cWnd* parent, HMENU menu, HINSTANCE instance);
+    // One Win32 call each on the bound window. Send, Destroy and
+    // GetClientRect complete the set; nothing in this program calls them.
     virtual int Send(UINT message, WPARAM wparam, LPARAM lparam);
     virtual int Post(UINT message, WPARAM wparam, LPARAM lparam);
     virtual int Enable(int enable);
@@ -56,7 +58,8 @@ public:
     virtual LRESULT OnHWndChar(int key, WPARAM wparam);
 
     // Binds an existing window: 0 when this object already has one or the
-    // registry is full.
+    // registry is full. Nothing in this program calls it: its windows are
+    // bound as they are created.
     virtual int Attach(HWND hwnd);
     // Unbinds the window (the window lives on): 0 when there is none.
     virtual int Detach();

@@ -45,6 +45,7 @@ public:
     // The window (of the application's instance), its background buffer and
     // its tooltip window: 1, or 0 when the window cannot be created.
     virtual int CreateDlg(const char* title, DWORD style, int x, int y, int width, int height, cWnd* parent);
+    // A slot of the dialog's shape: does nothing, and nothing calls it.
     virtual void Tick(int);
     // Draws every item in index order into dc; nothing is erased first.
     virtual void Draw(HDC dc);
