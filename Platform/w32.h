@@ -10,6 +10,9 @@
 #include <intshcut.h>
 #include <conio.h>
 #include <share.h>
+#include <io.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <cstdio>
 #include <typeinfo> // eh.h of mingw-w64 uses std::type_info without including it
 #include <eh.h>

@@ -59,16 +59,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previnstance, LPSTR cmdline, in
 namespace {
 
 // The text after the program's name and the blanks that follow it, as
-// Windows hands the command line to WinMain. The name is quoted when it
-// holds blanks and knows no escapes.
+// Windows hands the command line to WinMain.
 const char* ArgumentText(const char* line)
 {
-    if (*line == '"') {
-        const char* end = strchr(line + 1, '"');
-        line = end ? end + 1 : line + strlen(line);
-    } else {
-        line += strcspn(line, " \t");
-    }
+    line = PathGetArgsA(line);
     return line + strspn(line, " \t");
 }
 

@@ -1,5 +1,6 @@
-// The setup functions of the files: free space, copying, existence and the
-// game's info file; and the registration of all seven.
+// The setup functions of the files: free space, copying, existence, the
+// game's info file and whether the game can start; and the registration of
+// them all.
 #include "Setup/SetupFunc.h"
 
 #include "Engine/Common/D9Guard.h"
@@ -172,6 +173,23 @@ int gsAppFileExist(gsVM* vm)
     });
 }
 
+// 1 when gs_launch can start the program, as it finds it: a program file
+// this system runs (on Linux a native program, or a Windows one with Wine;
+// for a missing "X.exe" a native "X"). A folder, a file that is no program
+// and a member of an archive are not.
+int gsAppCanLaunch(gsVM* vm)
+{
+    return D9_Guard("gsAppCanLaunch", [&] {
+        int runs = 0;
+        if (gs_ckparams(vm, 1) && gs_cktype(vm, 0, GS_STR)) {
+            DWORD type;
+            runs = GetBinaryTypeA(SetupArgText(vm, 0), &type) ? 1 : 0;
+        }
+        gs_pushint(vm, runs);
+        return 1;
+    });
+}
+
 // The value of key in data\vorbo.inf, found through the file manager (so
 // also inside vorbo.pak); "" when the file or the key is missing. Only the
 // key's first occurrence is tried. "\n" in the value becomes a blank and a
@@ -207,7 +225,7 @@ int gsAppGetGameInfo(gsVM* vm)
 const gsNativeEntry kFunctions[] = {
     {"AppGetFreeSpace", gsAppGetFreeSpace}, {"AppCopyFile", gsAppCopyFile}, {"AppFileExist", gsAppFileExist},
     {"AppAddLink", gsAppAddLinks},          {"AppDel", gsAppDel},           {"AppDelExe", gsAppDelExe},
-    {"AppGetGameInfo", gsAppGetGameInfo},
+    {"AppGetGameInfo", gsAppGetGameInfo}, {"AppCanLaunch", gsAppCanLaunch},
 };
 
 } // namespace

@@ -13,6 +13,10 @@
 #def TK_WEBSITE "https://tumblekit.example.org"
 #def FH_WEBSITE "https://fernhollow.example.org"
 #def TK_CREDITS "the Tumblekit engine authors"
+#def GAMEEXE "vorbo.exe"
+// The open mode of a new file only (write, with the new-file flag): it fails
+// where the name is taken, and so never writes into what is there.
+#def NEWFILE 5
 
 str g_game_title, g_game_version, g_game_author, g_game_website, g_game_readme, g_game_about, g_game_shortcut
 tab g_game_languages
@@ -41,6 +45,24 @@ func FileExists(name)
     if (f) {
         gs_fileclose(f);
         return 1;
+    }
+    return 0;
+}
+
+// 1 when a new file can be made in the current folder; it is made and removed
+// again. Whatever already bears the name (the player's file, a link) is left
+// as it is, and the next name is tried.
+func FolderWritable()
+{
+    for (i = 0; i < 10; i++) {
+        name = "dummy";
+        if (i) name += (str)i;
+        f = gs_fileopen(name, NEWFILE);
+        if (f) {
+            gs_fileclose(f);
+            AppDel(0, name, 0);
+            return 1;
+        }
     }
     return 0;
 }
@@ -221,9 +243,11 @@ func PageMain()
 {
     DlgClear();
     background_img(g_readonly ? 1 : 0);
-    button_main("run", 70, 100, 100, "gs_launch(`vorbo.exe`);DlgClose();", "play the game");
-    // Where the game has no vorbo.exe, a native vorbo beside it is started.
-    if (!FileExists("vorbo.exe") && !FileExists("vorbo")) button_disable();
+    button_main("run", 70, 100, 100, "RunGame();", "play the game");
+    // Only a program that can start here: not a folder, a file without its
+    // execute bit, or a copy inside vorbo.pak. Where the game has no
+    // vorbo.exe, a native vorbo beside it is started.
+    if (!AppCanLaunch(GAMEEXE)) button_disable();
     button_main("config", 70, 122, 100, "PageConfig();", "open config page");
     if (g_readonly) button_disable();
     if (g_install_mode) {
@@ -649,6 +673,14 @@ func Uninstall()
     else PageMessage("uninstall completed!", "PageMain();", 2);
 }
 
+// The game starts and the setup ends; a start that fails says so and the
+// setup stays.
+func RunGame()
+{
+    if (gs_launch(GAMEEXE)) DlgClose();
+    else gs_messagebox("The game could not be started.", "Tumblekit Setup", MB_OK | MB_ICONERROR);
+}
+
 // External installers: the program starts them and ends.
 func RunExternal(program)
 {
@@ -708,13 +740,7 @@ func main(param)
     g_param = param;
     g_path = gs_directoryget() + "\\";
 
-    g_readonly = 1;
-    f = gs_fileopen("dummy", 1);
-    if (f) {
-        g_readonly = 0;
-        gs_fileclose(f);
-        AppDel(0, "dummy", 0);
-    }
+    g_readonly = !FolderWritable();
 
     LoadResources();
     g_cfgdefaults = {

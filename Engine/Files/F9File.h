@@ -4,11 +4,16 @@
 
 #include <cstdint>
 
-// Open modes; only the two low bits of a mode are the mode.
+// Open modes; the two low bits of a mode are the mode, and F9_NEW may be
+// added to the two that create.
 #define F9_READ 0      // read
 #define F9_WRITE 1     // create or truncate, write
 #define F9_READWRITE 2 // read and write an existing file
 #define F9_WRITEREAD 3 // create or truncate, read and write
+// With F9_WRITE or F9_WRITEREAD: create a new file only. A disk file then
+// fails to open when its name exists, as anything (a symbolic link
+// included), so that nothing there is truncated or written through.
+#define F9_NEW 4
 
 // File type codes, one per class.
 #define F9_FILE_DISK 1

@@ -11,6 +11,22 @@ f9FileDisk::~f9FileDisk()
     if (m_file) fclose(m_file);
 }
 
+namespace {
+
+// A stream on a file that did not exist before: the run time's exclusive
+// create, which the streams of every run time do not offer.
+FILE* OpenNew(const char* name, bool read)
+{
+    int fd = _sopen(name, _O_CREAT | _O_EXCL | _O_BINARY | (read ? _O_RDWR : _O_WRONLY), _SH_DENYNO,
+                    _S_IREAD | _S_IWRITE);
+    if (fd < 0) return nullptr;
+    FILE* file = _fdopen(fd, read ? "w+b" : "wb");
+    if (!file) _close(fd);
+    return file;
+}
+
+} // namespace
+
 int f9FileDisk::Open(const char* name, int mode)
 {
     return D9_Guard("f9FileDisk::Open", [&] {
@@ -18,7 +34,11 @@ int f9FileDisk::Open(const char* name, int mode)
         if (m_open) Close();
         if (!name) return -1;
         m_mode = mode;
-        m_file = _fsopen(name, kModes[mode & 3], _SH_DENYNO);
+        bool create = (mode & 3) == F9_WRITE || (mode & 3) == F9_WRITEREAD;
+        if (create && (mode & F9_NEW))
+            m_file = OpenNew(name, (mode & 3) == F9_WRITEREAD);
+        else
+            m_file = _fsopen(name, kModes[mode & 3], _SH_DENYNO);
         if (!m_file) return -1;
         m_open = 1;
         return 0;

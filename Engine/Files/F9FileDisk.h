@@ -2,8 +2,9 @@
 // '\' and '/' both separate folders, and a name opened to read an existing
 // file (F9_READ, F9_READWRITE) that does not exist as written is matched
 // without regard to case, folder by folder. Names created are created as
-// given. Folders do not open. The archive classes read their archive
-// through this class too.
+// given. Folders do not open; on Linux neither do pipes or devices, and an
+// open that writes never writes through a symbolic link (Platform/w32/crt.h).
+// The archive classes read their archive through this class too.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,8 @@ public:
     f9FileDisk() { m_type = F9_FILE_DISK; }
     ~f9FileDisk() override;
 
-    // Opens with "rb", "wb", "r+b" or "w+b" for mode & 3 = 0, 1, 2, 3.
+    // Opens with "rb", "wb", "r+b" or "w+b" for mode & 3 = 0, 1, 2, 3; with
+    // F9_NEW, modes 1 and 3 make a new file only.
     int Open(const char* name, int mode) override;
     // -1 and still open when the stream reports an error on closing.
     int Close() override;

@@ -11,7 +11,7 @@
 namespace {
 
 const char* const g_opnames[gsOp::COUNT] = {
-#define GS_OP(name, listing) #name,
+#define GS_OP(name, listing, step) #name,
 #include "Engine/Gs/gsops.def"
 #undef GS_OP
 };

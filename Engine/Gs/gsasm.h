@@ -41,7 +41,7 @@ struct gsObj {
 // Opcodes: gsOp::PUSHINT and so on, numbered as in gsops.def.
 struct gsOp {
     enum : int32_t {
-#define GS_OP(name, listing) name,
+#define GS_OP(name, listing, step) name,
 #include "Engine/Gs/gsops.def"
 #undef GS_OP
         COUNT
@@ -169,8 +169,9 @@ inline gsObj gso_elemref(const gsObj* a, int32_t i)
 }
 
 // The record a reference designates: null for a null reference and for a
-// stale one.
-inline gsObj* gso_target(const gsObj* ref)
+// stale one. This and gso_int are always inlined: the machine's fast loop
+// is one large function, in which GCC would otherwise stop inlining them.
+[[gnu::always_inline]] inline gsObj* gso_target(const gsObj* ref)
 {
     if (ref->size == 0) return ref->o;
     uint32_t slot = (uint32_t)ref->at.slot;
@@ -180,7 +181,7 @@ inline gsObj* gso_target(const gsObj* ref)
     return s.base + ref->at.index;
 }
 
-inline gsObj gso_int(int32_t i)
+[[gnu::always_inline]] inline gsObj gso_int(int32_t i)
 {
     gsObj o{};
     o.i = i;

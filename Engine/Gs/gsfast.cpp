@@ -1,76 +1,96 @@
 #include "Engine/Gs/gsfast.h"
 
-#include <initializer_list>
+#include <array>
 
 #include "Engine/Common/D9Memory.h"
 #include "Engine/Gs/gsenv.h"
 
 namespace {
 
-bool IsBinary(int op)
-{
-    return (op >= gsOp::ADD && op <= gsOp::MOD) || (op >= gsOp::AND && op <= gsOp::CPGE);
-}
+constexpr int kSteps = sizeof(kGsSteps) / sizeof(*kGsSteps);
+static_assert(kSteps == GSS_PLAIN && GSF_PLAIN <= UINT8_MAX, "one row per step, and entry ops fit a byte");
 
-bool IsCompare(int op)
+// Whether the first parts of step s are the parts of step f, slot for slot.
+constexpr bool Begins(const gsStepInfo& s, const gsStepInfo& f)
 {
-    return op >= gsOp::CPE && op <= gsOp::CPGE;
-}
-
-// Matches the opcodes of a pattern at code[k]; -1 in the pattern matches any
-// binary operator, -2 a comparison, -3 JZ or JNZ, -4 INC or DEC.
-bool Match(const gsFn* fn, int k, std::initializer_list<int> pattern)
-{
-    if (k + (int)pattern.size() > fn->m_codesize) return false;
-    int i = k;
-    for (int want : pattern) {
-        int op = fn->m_code[i++].op;
-        bool ok = want >= 0    ? op == want
-                  : want == -1 ? IsBinary(op)
-                  : want == -2 ? IsCompare(op)
-                  : want == -3 ? op == gsOp::JZ || op == gsOp::JNZ
-                               : op == gsOp::INC || op == gsOp::DEC;
-        if (!ok) return false;
-    }
+    if (f.Parts() > s.Parts()) return false;
+    for (int p = 0; p < f.Parts(); p++)
+        if (f.parts[p].kind != s.parts[p].kind || f.Slot(p) != s.Slot(p)) return false;
     return true;
 }
 
-bool HasFastPath(int op)
+// Whether part p may stand where it does: a repeated local after the local,
+// and each derived part after the instructions it is derived from.
+constexpr bool Placed(const gsStepInfo& s, int p)
 {
-    switch (op) {
-    case gsOp::PUSHLOC:
-    case gsOp::PUSHINT:
-    case gsOp::PUSHSTR:
-    case gsOp::GET:
-    case gsOp::SET:
-    case gsOp::IDX:
-    case gsOp::JMP:
-    case gsOp::JZ:
-    case gsOp::JNZ:
-    case gsOp::RET: return true;
-    default: return IsBinary(op);
+    auto is = [&](int q, gsPartKind kind) { return q >= 0 && s.parts[q].kind == kind; };
+    switch (s.parts[p].kind) {
+    case gsPartKind::PushLocSame: return is(s.Find(s.parts[p].name), gsPartKind::PushLoc);
+    case gsPartKind::Orders: return is(p - 2, gsPartKind::Cmp) && is(p - 1, gsPartKind::JzNz);
+    case gsPartKind::Decided: return is(p - 2, gsPartKind::PushInt) && is(p - 1, gsPartKind::JzNz);
+    case gsPartKind::Cond: return is(p - 1, gsPartKind::Jmp) || is(p - 1, gsPartKind::Decided);
+    default: return true;
     }
 }
 
-gsFast Entry(uint8_t op, int32_t a, int32_t b, int oper)
+// Plain rows come first and match one instruction, fused ones more; each
+// part stands where it may; the operands fit an entry; a fallback begins its
+// step; and a jump that is followed on to where it leads (COND) belongs to a
+// step that a budget leaves to the plain code, which counts every jump.
+constexpr bool RowsHold()
 {
-    gsFast f{};
-    f.op = op;
-    f.len = gs_steplen(op);
-    f.a = a;
-    f.b = b;
-    f.c = (uint8_t)oper;
-    return f;
+    for (int id = 0; id < kSteps; id++) {
+        const gsStepInfo& s = kGsSteps[id];
+        if (s.fused != (id >= kGsPlainSteps) || (s.fused ? s.Length() < 2 : s.Length() != 1)) return false;
+        if (s.Part(gsPartKind::Cond) >= 0 && s.budget != gsBudget::FALLS) return false;
+        int numbers = 0, codes = 0;
+        for (int p = 0; p < s.Parts(); p++) {
+            numbers += s.parts[p].Number();
+            codes += s.parts[p].Code();
+            if (!Placed(s, p)) return false;
+        }
+        if (numbers > 3 || codes > 3) return false;
+        if (s.fallback != GSS_PLAIN && !Begins(s, kGsSteps[s.fallback])) return false;
+    }
+    return true;
 }
+static_assert(RowsHold(), "gsfast.def: a row's parts, slots or fallback do not fit");
 
-// A step on a table element. The local its first instruction names goes in
-// a, as in the other steps; b is the index local, d the other operand.
-gsFast ElementStep(uint8_t op, int32_t a, int32_t b, int32_t d)
+// Each opcode that names a step in gsops.def matches that step's part.
+constexpr bool OpcodesHold()
 {
-    gsFast f = Entry(op, a, b, 0);
-    f.d = d;
-    return f;
+    for (int op = 0; op < gsOp::COUNT; op++) {
+        const int id = gs_stepof(op);
+        if (id != GSS_PLAIN && (kGsSteps[id].fused || !kGsSteps[id].parts[0].Matches(op))) return false;
+    }
+    return true;
 }
+static_assert(OpcodesHold(), "gsops.def names a step that does not take the opcode");
+
+// Two fused steps of one length never match the same instructions, so of
+// the rows that match at one place the longest is a single one.
+constexpr bool Unambiguous()
+{
+    // The opcodes each instruction of step s matches, in order.
+    auto Instructions = [](const gsStepInfo& s, uint64_t(&set)[gsStepInfo::kMaxParts]) {
+        int n = 0;
+        for (int p = 0; p < s.Parts(); p++)
+            if (s.parts[p].Instruction()) set[n++] = s.parts[p].Opcodes();
+        return n;
+    };
+    for (int x = kGsPlainSteps; x < kSteps; x++) {
+        for (int y = x + 1; y < kSteps; y++) {
+            uint64_t a[gsStepInfo::kMaxParts] = {}, b[gsStepInfo::kMaxParts] = {};
+            const int n = Instructions(kGsSteps[x], a);
+            if (n != Instructions(kGsSteps[y], b)) continue;
+            bool apart = false;
+            for (int i = 0; i < n; i++) apart = apart || !(a[i] & b[i]);
+            if (!apart) return false;
+        }
+    }
+    return true;
+}
+static_assert(Unambiguous(), "gsfast.def: two steps of one length match the same instructions");
 
 // The orders (see gs_order) for which a comparison followed by the jump
 // instruction jump takes its jump.
@@ -85,136 +105,101 @@ uint8_t JumpOrders(int compare, int jump)
     return (uint8_t)(jump == gsOp::JNZ ? truth : 7 & ~truth);
 }
 
-gsFast Decode(const gsFn* fn, int k)
+// The rows as the decoder reads them, each part with its opcodes and slot
+// worked out when the program is compiled.
+struct Row {
+    int parts;
+    int length;
+    struct {
+        gsPart part;
+        int slot;
+        uint64_t opcodes;
+    } at[gsStepInfo::kMaxParts];
+};
+constexpr auto kRows = [] {
+    std::array<Row, kSteps> rows{};
+    for (int id = 0; id < kSteps; id++) {
+        const gsStepInfo& s = kGsSteps[id];
+        rows[id].parts = s.Parts();
+        rows[id].length = s.Length();
+        for (int p = 0; p < s.Parts(); p++) rows[id].at[p] = {s.parts[p], s.Slot(p), s.parts[p].Opcodes()};
+    }
+    return rows;
+}();
+
+// Fills f from the instructions at code[k] that row r's parts match; false
+// when they do not match.
+bool Take(const Row& r, const gsFn* fn, int k, gsFast& f)
 {
-    const gsInstr* c = fn->m_code + k;
-    const int L = gsOp::PUSHLOC, G = gsOp::GET, K = gsOp::PUSHINT, S = gsOp::SET, X = gsOp::IDX;
-    if (Match(fn, k, {L, G, L, G, X, L, G, L, G, X, G, S}) && c[0].operand == c[5].operand)
-        return ElementStep(GSF_RELEMTORELEM, c[0].operand, c[2].operand, c[7].operand);
-    if (Match(fn, k, {L, L, G, X, L, L, G, X, G, S}) && c[0].operand == c[4].operand)
-        return ElementStep(GSF_ELEMTOELEM, c[0].operand, c[1].operand, c[5].operand);
-    if (Match(fn, k, {L, L, G, L, G, X, G, S}))
-        return ElementStep(GSF_RELEMTOL, c[0].operand, c[3].operand, c[1].operand);
-    if (Match(fn, k, {L, L, L, G, X, G, S})) return ElementStep(GSF_ELEMTOL, c[0].operand, c[2].operand, c[1].operand);
-    if (Match(fn, k, {L, G, L, G, X, L, G, S}))
-        return ElementStep(GSF_LTORELEM, c[0].operand, c[2].operand, c[5].operand);
-    if (Match(fn, k, {L, L, G, X, L, G, S})) return ElementStep(GSF_LTOELEM, c[0].operand, c[1].operand, c[4].operand);
-    if (Match(fn, k, {L, G, L, G, X, K, S})) return ElementStep(GSF_KTORELEM, c[0].operand, c[2].operand, c[5].operand);
-    if (Match(fn, k, {L, L, G, X, K, S})) return ElementStep(GSF_KTOELEM, c[0].operand, c[1].operand, c[4].operand);
-    if (Match(fn, k, {L, L, G, L, G, -1, S}) && c[0].operand == c[1].operand)
-        return Entry(GSF_LLOPSET, c[0].operand, c[3].operand, c[5].op);
-    if (Match(fn, k, {L, L, G, K, -1, S}) && c[0].operand == c[1].operand)
-        return Entry(GSF_LKOPSET, c[0].operand, c[3].operand, c[4].op);
-    if (Match(fn, k, {L, L, G, -4, S, gsOp::JMP}) && c[0].operand == c[1].operand) {
-        gsFast f = Entry(GSF_LSTEPJ, c[0].operand, 0, c[3].op);
-        f.d = c[5].operand;
-        return f;
+    const gsInstr* code = fn->m_code;
+    int at = k;
+    for (int p = 0; p < r.parts; p++) {
+        const gsPart& part = r.at[p].part;
+        if (part.Instruction()) {
+            if (at >= fn->m_codesize || (uint32_t)code[at].op >= gsOp::COUNT || !(r.at[p].opcodes >> code[at].op & 1))
+                return false;
+            at++;
+        }
+        // The instruction the part matched, or the one a derived part follows.
+        const gsInstr& in = code[at - 1];
+        const int slot = r.at[p].slot;
+        switch (part.kind) {
+        case gsPartKind::PushLocSame:
+            if (in.operand != f.num[slot]) return false;
+            break;
+        case gsPartKind::Orders: f.code[slot] = JumpOrders(code[at - 2].op, in.op); break;
+        case gsPartKind::Decided:
+            if ((code[at - 2].operand != 0) != (in.op == gsOp::JNZ)) f.num[slot] = at;
+            break;
+        case gsPartKind::Cond: f.code[slot] = 0; break; // set once every entry is made
+        default:
+            if (part.Number()) f.num[slot] = in.operand;
+            if (part.Code()) f.code[slot] = (uint8_t)in.op;
+        }
     }
-    if (Match(fn, k, {L, L, G, -4, S}) && c[0].operand == c[1].operand)
-        return Entry(GSF_LSTEP, c[0].operand, 0, c[3].op);
-    if (Match(fn, k, {L, G, K, -2, -3})) {
-        gsFast f = Entry(GSF_LKCMPJ, c[0].operand, c[2].operand, c[3].op);
-        f.d = c[4].operand;
-        f.e = JumpOrders(c[3].op, c[4].op);
-        return f;
-    }
-    if (Match(fn, k, {L, G, L, G, -2, -3})) {
-        gsFast f = Entry(GSF_LLCMPJ, c[0].operand, c[2].operand, c[4].op);
-        f.d = c[5].operand;
-        f.e = JumpOrders(c[4].op, c[5].op);
-        return f;
-    }
-    if (Match(fn, k, {L, G, L, G, K, -1, X, G})) {
-        gsFast f = ElementStep(GSF_RKIDXGET, c[0].operand, c[2].operand, c[4].operand);
-        f.c = (uint8_t)c[5].op;
-        return f;
-    }
-    if (Match(fn, k, {L, L, G, K, -1, X, G})) {
-        gsFast f = ElementStep(GSF_LKIDXGET, c[0].operand, c[1].operand, c[3].operand);
-        f.c = (uint8_t)c[4].op;
-        return f;
-    }
-    if (Match(fn, k, {L, L, G, S})) return Entry(GSF_LMOVE, c[0].operand, c[1].operand, 0);
-    if (Match(fn, k, {L, K, S})) return Entry(GSF_LSETK, c[0].operand, c[1].operand, 0);
-    if (Match(fn, k, {L, L, G, X, G})) return Entry(GSF_LIDXGET, c[0].operand, c[1].operand, 0);
-    if (Match(fn, k, {L, L, G, X})) return Entry(GSF_LIDX, c[0].operand, c[1].operand, 0);
-    if (Match(fn, k, {L, G, L, G, X, G})) return Entry(GSF_RIDXGET, c[0].operand, c[2].operand, 0);
-    if (Match(fn, k, {L, G, L, G, X})) return Entry(GSF_RIDX, c[0].operand, c[2].operand, 0);
-    if (Match(fn, k, {L, G, L, G, -1})) return Entry(GSF_LLOP, c[0].operand, c[2].operand, c[4].op);
-    if (Match(fn, k, {L, G, L, G})) return Entry(GSF_LL, c[0].operand, c[2].operand, 0);
-    if (Match(fn, k, {L, G, K, -1})) return Entry(GSF_LKOP, c[0].operand, c[2].operand, c[3].op);
-    if (Match(fn, k, {L, G, -1})) return Entry(GSF_LOP, c[0].operand, 0, c[2].op);
-    if (Match(fn, k, {L, G})) return Entry(GSF_LGET, c[0].operand, 0, 0);
-    if (Match(fn, k, {gsOp::PUSHSTR, gsOp::ADD})) return Entry(GSF_SADD, c[0].operand, 0, 0);
-    if (Match(fn, k, {K, -1, S})) return Entry(GSF_KOPSET, 0, c[0].operand, c[1].op);
-    if (Match(fn, k, {K, -1})) return Entry(GSF_KOP, 0, c[0].operand, c[1].op);
-    if (Match(fn, k, {-1, S})) return Entry(GSF_OPSET, 0, 0, c[0].op);
-    if (Match(fn, k, {-2, -3})) {
-        gsFast f = Entry(GSF_CMPJ, 0, 0, c[0].op);
-        f.d = c[1].operand;
-        f.e = JumpOrders(c[0].op, c[1].op);
-        return f;
-    }
-    if (Match(fn, k, {K, -3})) {
-        // A constant condition (while (1)): the jump it takes is known now.
-        bool taken = (c[0].operand != 0) == (c[1].op == gsOp::JNZ);
-        gsFast f = Entry(gsOp::JMP, taken ? c[1].operand : k + 2, c[0].operand, 0);
-        f.len = 2;
-        return f;
-    }
-    if (Match(fn, k, {X, G})) return Entry(GSF_IDXGET, 0, 0, 0);
-    if (Match(fn, k, {K, K})) return Entry(GSF_KK, c[0].operand, c[1].operand, 0);
-    if (Match(fn, k, {K, gsOp::CALL})) return Entry(GSF_CALLF, c[0].operand, c[1].operand, 0);
-    // Only the opcodes with a fast path keep their number. An opcode outside
-    // the set must reach the plain dispatch, which reports it; its number
-    // could otherwise pass for a fused step.
-    return Entry(HasFastPath(c[0].op) ? (uint8_t)c[0].op : (uint8_t)GSF_PLAIN, c[0].operand, 0, 0);
+    return true;
 }
 
-// Whether the fast path of an entry may take its operands as they are: its
-// locals lie within the function's locals and its jump lands inside the code
-// or on the entry after it. Otherwise the plain instruction runs and reports.
-bool Checked(const gsFn* fn, const gsFast& f)
+// Whether the step may take the operands of its entry as they are: its
+// locals lie within the function's locals, its string constants exist and its
+// jumps land inside the code or on the entry after it. Otherwise the plain
+// instruction runs and reports.
+bool Checked(const Row& r, const gsFn* fn, const gsFast& f)
 {
-    auto local = [&](int32_t i) { return 0 <= i && i < fn->m_locals; };
-    auto target = [&](int32_t t) { return 0 <= t && t <= fn->m_codesize; };
-    switch (f.op) {
-    case gsOp::PUSHLOC:
-    case GSF_LGET:
-    case GSF_LKOP:
-    case GSF_LKOPSET:
-    case GSF_LSTEP:
-    case GSF_LOP:
-    case GSF_LSETK: return local(f.a);
-    case gsOp::PUSHSTR:
-    case GSF_SADD: return 0 <= f.a && f.a < fn->m_strsize;
-    case GSF_LLOP:
-    case GSF_LLOPSET:
-    case GSF_LIDX:
-    case GSF_LIDXGET:
-    case GSF_RIDX:
-    case GSF_RIDXGET:
-    case GSF_LL:
-    case GSF_LMOVE: return local(f.a) && local(f.b);
-    case GSF_LKCMPJ:
-    case GSF_LSTEPJ: return local(f.a) && target(f.d);
-    case GSF_LLCMPJ: return local(f.a) && local(f.b) && target(f.d);
-    case GSF_ELEMTOL:
-    case GSF_RELEMTOL:
-    case GSF_LTOELEM:
-    case GSF_LTORELEM:
-    case GSF_ELEMTOELEM:
-    case GSF_RELEMTORELEM: return local(f.a) && local(f.b) && local(f.d);
-    case GSF_KTOELEM:
-    case GSF_KTORELEM:
-    case GSF_LKIDXGET:
-    case GSF_RKIDXGET: return local(f.a) && local(f.b);
-    case GSF_CMPJ: return target(f.d);
-    case gsOp::JMP:
-    case gsOp::JZ:
-    case gsOp::JNZ: return target(f.a);
-    default: return true;
+    for (int p = 0; p < r.parts; p++) {
+        const gsPart& part = r.at[p].part;
+        const int32_t v = part.Number() ? f.num[r.at[p].slot] : 0;
+        if (part.kind == gsPartKind::PushLoc && (v < 0 || v >= fn->m_locals)) return false;
+        if (part.kind == gsPartKind::PushStr && (v < 0 || v >= fn->m_strsize)) return false;
+        if (part.Jump() && (v < 0 || v > fn->m_codesize)) return false;
     }
+    return true;
+}
+
+// The entry for code[k]: the longest fused step that matches there, else
+// the instruction's own fast path; plain where its operands do not hold. An
+// opcode outside the set reaches the plain dispatch, which reports it.
+gsFast Decode(const gsFn* fn, int k)
+{
+    const gsFast plain{GSF_PLAIN, {}, {}};
+    const int32_t op = fn->m_code[k].op;
+    if ((uint32_t)op >= gsOp::COUNT) return plain;
+    gsFast f = plain;
+    int step = GSS_PLAIN;
+    for (int id = kGsPlainSteps; id < kSteps; id++) {
+        gsFast g{(uint8_t)(gsOp::COUNT + id - kGsPlainSteps), {}, {}};
+        if ((kRows[id].at[0].opcodes >> op & 1) && (step == GSS_PLAIN || kRows[id].length > kRows[step].length) &&
+            Take(kRows[id], fn, k, g)) {
+            f = g;
+            step = id;
+        }
+    }
+    if (step == GSS_PLAIN && gs_stepof(op) != GSS_PLAIN) {
+        f.op = (uint8_t)op;
+        step = gs_stepof(op);
+        Take(kRows[step], fn, k, f);
+    }
+    return step != GSS_PLAIN && Checked(kRows[step], fn, f) ? f : plain;
 }
 
 } // namespace
@@ -223,24 +208,26 @@ gsFast* gs_fastcode(const gsFn* fn, bool fuse)
 {
     const int n = fn->m_codesize;
     gsFast* fast = static_cast<gsFast*>(D9_Malloc(sizeof(gsFast) * ((size_t)n + 1), D9_HERE));
-    const gsFast plain = Entry(GSF_PLAIN, 0, 0, 0);
-    for (int k = 0; k < n; k++) {
-        gsFast f = fuse ? Decode(fn, k) : plain;
-        fast[k] = Checked(fn, f) ? f : plain;
-    }
-    fast[n] = plain;
-    // Without a budget a JMP entry always jumps, so a jump to one goes on
-    // straight to where it leads (a budget leaves jumps to the plain code).
+    for (int k = 0; k < n; k++) fast[k] = fuse ? Decode(fn, k) : gsFast{GSF_PLAIN, {}, {}};
+    fast[n] = gsFast{GSF_PLAIN, {}, {}};
+    // Without a budget a step that only jumps always jumps, so a jump to one
+    // goes on straight to where it leads (a budget leaves jumps to the plain
+    // code). The op of the entry a jump leads to is kept beside the jump.
     auto Onward = [&](int32_t target) {
-        for (int hops = 0; hops < n && fast[target].op == gsOp::JMP; hops++) target = fast[target].a;
+        for (int hops = 0; hops < n; hops++) {
+            const int step = gs_stepof(fast[target].op);
+            if (step == GSS_PLAIN || !kGsSteps[step].OnlyJumps()) break;
+            target = fast[target].num[kGsSteps[step].Slot(kGsSteps[step].Target())];
+        }
         return target;
     };
     for (int k = 0; k < n; k++) {
-        int32_t* target = fast[k].op == GSF_LSTEPJ ? &fast[k].d : fast[k].op == gsOp::JMP ? &fast[k].a : nullptr;
-        if (!target) continue;
-        *target = Onward(*target);
-        const uint8_t cond = fast[*target].op;
-        fast[k].e = cond == GSF_LKCMPJ ? GSF_COND_LK : cond == GSF_LLCMPJ ? GSF_COND_LL : GSF_COND_NONE;
+        const int step = gs_stepof(fast[k].op);
+        if (step == GSS_PLAIN || kGsSteps[step].Part(gsPartKind::Cond) < 0) continue;
+        const gsStepInfo& s = kGsSteps[step];
+        int32_t& target = fast[k].num[s.Slot(s.Target())];
+        target = Onward(target);
+        fast[k].code[s.Slot(s.Part(gsPartKind::Cond))] = fast[target].op;
     }
     return fast;
 }

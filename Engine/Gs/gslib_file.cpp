@@ -423,23 +423,44 @@ int gsDirectoryDelete(gsVM* vm)
 
 // File, section and key of an INI call, the arguments already checked, with
 // the file made absolute (the profile functions would otherwise look
-// elsewhere on Windows). False for a path that cannot be made absolute, and
-// for a void section or key, which the profile functions would take for
-// "every section" or "every key" (a write would delete them).
-bool IniNames(gsVM* vm, const char*& file, const char*& section, const char*& key)
-{
-    section = gs_tostr(vm, 1);
-    key = gs_tostr(vm, 2);
-    file = file_getfullpath(gs_tostr(vm, 0));
-    return file && section && key;
-}
+// elsewhere on Windows), however long: a path longer than the system takes
+// fails in the profile functions. Not valid for a path that cannot be made
+// absolute, nor for a void section or key, which the profile functions
+// would take for "every section" or "every key" (a write would delete them).
+class IniNames {
+public:
+    explicit IniNames(gsVM* vm) : section(gs_tostr(vm, 1)), key(gs_tostr(vm, 2))
+    {
+        const char* name = gs_tostr(vm, 0);
+        DWORD size = name ? GetFullPathNameA(name, 0, nullptr, nullptr) : 0;
+        if (size == 0) return;
+        file = (char*)D9_Malloc(size, __FILE__, __LINE__, "IniNames");
+        if (GetFullPathNameA(name, size, file, nullptr) + 1 != size) file[0] = 0;
+    }
+    ~IniNames()
+    {
+        if (file) D9_Free(file, __FILE__, __LINE__, "IniNames");
+    }
+    IniNames(const IniNames&) = delete;
+    IniNames& operator=(const IniNames&) = delete;
+
+    bool Valid() const { return file && file[0] && section && key; }
+
+    char* file = nullptr;
+    const char* section;
+    const char* key;
+};
 
 int gsIniGetInt(gsVM* vm)
 {
     return D9_Guard("gsIniGetInt", [&] {
         gsObj* target = gs_args(vm, {GS_STR, GS_STR, GS_STR, GS_REF}) ? gs_argref(vm, 3, GS_INT) : nullptr;
-        const char *file, *section, *key;
-        gs_pushint(vm, target && IniNames(vm, file, section, key) ? ini_getint(file, section, key, target->i) : 0);
+        if (!target) {
+            gs_pushint(vm, 0);
+            return 1;
+        }
+        IniNames ini(vm);
+        gs_pushint(vm, ini.Valid() ? ini_getint(ini.file, ini.section, ini.key, target->i) : 0);
         return 1;
     });
 }
@@ -448,11 +469,12 @@ int gsIniGetStr(gsVM* vm)
 {
     return D9_Guard("gsIniGetStr", [&] {
         gsObj* target = gs_args(vm, {GS_STR, GS_STR, GS_STR, GS_REF}) ? gs_argref(vm, 3, GS_STR) : nullptr;
-        const char *file, *section, *key;
         static char value[256];
         value[0] = 0;
-        if (target && IniNames(vm, file, section, key))
-            GetPrivateProfileStringA(section, key, "", value, sizeof(value), file);
+        if (target) {
+            IniNames ini(vm);
+            if (ini.Valid()) GetPrivateProfileStringA(ini.section, ini.key, "", value, sizeof(value), ini.file);
+        }
         int r = value[0] != 0;
         if (r) {
             gso_del(target);
@@ -466,11 +488,12 @@ int gsIniGetStr(gsVM* vm)
 int gsIniSetInt(gsVM* vm)
 {
     return D9_Guard("gsIniSetInt", [&] {
-        const char *file, *section, *key;
-        if (!gs_args(vm, {GS_STR, GS_STR, GS_STR, GS_INT}) || !IniNames(vm, file, section, key)) return 0;
+        if (!gs_args(vm, {GS_STR, GS_STR, GS_STR, GS_INT})) return 0;
+        IniNames ini(vm);
+        if (!ini.Valid()) return 0;
         char value[16];
         snprintf(value, sizeof(value), "%i", gs_toint(vm, 3));
-        WritePrivateProfileStringA(section, key, value, file);
+        WritePrivateProfileStringA(ini.section, ini.key, value, ini.file);
         return 0;
     });
 }
@@ -480,10 +503,11 @@ int gsIniSetInt(gsVM* vm)
 int gsIniSetStr(gsVM* vm)
 {
     return D9_Guard("gsIniSetStr", [&] {
-        const char *file, *section, *key;
-        if (!gs_args(vm, {GS_STR, GS_STR, GS_STR, GS_STR}) || !IniNames(vm, file, section, key)) return 0;
+        if (!gs_args(vm, {GS_STR, GS_STR, GS_STR, GS_STR})) return 0;
+        IniNames ini(vm);
+        if (!ini.Valid()) return 0;
         const char* value = gs_tostr(vm, 3);
-        WritePrivateProfileStringA(section, key, value ? value : "", file);
+        WritePrivateProfileStringA(ini.section, ini.key, value ? value : "", ini.file);
         return 0;
     });
 }

@@ -11,7 +11,6 @@
 
 class gsEnv;
 struct gsFn;
-struct gsFast;
 
 // A saved caller: function, resume index, frame base, the stack top to
 // restore (the top at the call minus the arguments) and the reference slot of
@@ -97,6 +96,8 @@ public:
     int32_t m_tempcount;
 
 private:
+    // The fast loop keeps the machine's state while it runs (gsfastloop.h).
+    friend class gsFastLoop;
     // Turns a refused storage request into OUTOFMEMORY.
     void CheckRefused()
     {
@@ -120,10 +121,6 @@ private:
         if (m_frame <= -2) m_frame = gso_slotnew(&m_s[m_sb], -2 - m_frame);
         return m_frame;
     }
-    // Made once for runs under a budget and once for free runs, so the free
-    // runs test for no budget.
-    template <bool kBudgeted>
-    void RunFast(const gsFast* fast, int32_t locals);
     bool PopValue(gsObj& v);
     bool PopInt(int32_t& i);
     bool PopTruth(bool& truth);

@@ -1,4 +1,5 @@
 #include "kernel/command_line.h"
+#include "w32/shell32.h"
 
 namespace {
 
@@ -58,18 +59,23 @@ std::vector<std::string> plat_SplitArguments(const char* text)
     return args;
 }
 
+const char* plat_ReadProgramName(const char* line, std::string& name)
+{
+    const char* p = line;
+    if (*p == '"') {
+        name = NextArgument(p);
+        return p;
+    }
+    name.clear();
+    for (; *p && !IsBlank(*p); p++) name += *p;
+    return p;
+}
+
 std::vector<std::string> plat_SplitCommandLine(const char* line)
 {
     if (!line || !*line) return {};
-    const char* p = line;
     std::string program;
-    if (*p == '"') {
-        for (p++; *p && *p != '"'; p++) program += *p;
-        if (*p) p++;
-    } else {
-        for (; *p && !IsBlank(*p); p++) program += *p;
-    }
-    std::vector<std::string> args = plat_SplitArguments(p);
+    std::vector<std::string> args = plat_SplitArguments(plat_ReadProgramName(line, program));
     args.insert(args.begin(), program);
     return args;
 }
@@ -94,4 +100,12 @@ std::string plat_QuoteArgument(const std::string& arg)
         quoted += arg[i++];
     }
     return quoted + "\"";
+}
+
+LPSTR PathGetArgsA(LPCSTR path)
+{
+    if (!path) return nullptr;
+    std::string program;
+    const char* end = plat_ReadProgramName(path, program);
+    return const_cast<LPSTR>(IsBlank(*end) ? end + 1 : end);
 }

@@ -8,11 +8,16 @@
 #include <string>
 #include <vector>
 
-// Splits a whole command line. The first part is the program name: up to the
-// next quote when it starts with one, else up to the first blank (so a line
-// that starts with a blank has an empty program name); no escapes in it. The
-// rest is split as plat_SplitArguments does. An empty or null line gives no
-// parts.
+// Reads the program name that starts line into name and gives where it
+// ends. Unquoted, it runs up to the first blank (so a line that starts with a
+// blank has an empty program name) and knows no escapes, as on Windows.
+// Quoted, it is read as an argument (plat_SplitArguments), so that a name
+// holding quotes, which a Windows path cannot, reads back as
+// plat_QuoteArgument wrote it; a Windows path reads as on Windows unless a
+// quote directly follows a backslash or another quote in it.
+const char* plat_ReadProgramName(const char* line, std::string& name);
+// Splits a whole command line: the program name, then the rest as
+// plat_SplitArguments splits it. An empty or null line gives no parts.
 std::vector<std::string> plat_SplitCommandLine(const char* line);
 // Splits arguments: blanks (space, tab) separate them outside quotes; quotes
 // group and are dropped; 2n backslashes before a quote give n backslashes and

@@ -29,11 +29,12 @@ BOOL RemoveDirectoryA(LPCSTR path)
 
 BOOL DeleteFileA(LPCSTR name)
 {
-    DWORD attributes = GetFileAttributesA(name);
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
-        return FALSE;
+    // The entry itself is judged, never what a link leads to.
     std::string native = plat_NativePath(name, true);
-    if (native.empty() || unlink(native.c_str()) != 0) return FALSE;
+    struct stat st;
+    if (native.empty() || lstat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return FALSE;
+    if (!S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR)) return FALSE;
+    if (unlink(native.c_str()) != 0) return FALSE;
     // A shortcut's desktop entry goes with it.
     plat_DeleteLinkCompanion(native.c_str());
     return TRUE;

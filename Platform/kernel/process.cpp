@@ -5,7 +5,12 @@
 #include "kernel/command_line.h"
 #include "kernel/fs_path.h"
 #include "kernel/spawn.h"
+#include "w32/crt.h"
 
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -34,7 +39,36 @@ HANDLE NewHandle(pid_t pid, bool process)
     return object;
 }
 
+// The Windows subsystem a Windows program runs in, by the machine of its PE
+// header: a 64-bit one (x86-64, ARM64) or a 32-bit one; a DOS program without
+// that header.
+DWORD WindowsBinaryType(const std::string& path)
+{
+    int fd = _sopen(path.c_str(), _O_RDONLY, _SH_DENYNO);
+    if (fd < 0) return SCS_DOS_BINARY;
+    unsigned char at[4], header[6];
+    DWORD type = SCS_DOS_BINARY;
+    if (pread(fd, at, sizeof at, 0x3C) == sizeof at) {
+        off_t offset = off_t(at[0] | at[1] << 8 | at[2] << 16 | uint32_t(at[3]) << 24);
+        if (pread(fd, header, sizeof header, offset) == sizeof header && memcmp(header, "PE\0\0", 4) == 0) {
+            unsigned machine = header[4] | header[5] << 8;
+            type = machine == 0x8664 || machine == 0xAA64 ? SCS_64BIT_BINARY : SCS_32BIT_BINARY;
+        }
+    }
+    _close(fd);
+    return type;
+}
+
 } // namespace
+
+BOOL GetBinaryTypeA(LPCSTR name, LPDWORD type)
+{
+    std::string path;
+    platProgram kind = plat_FindProgram(name, path);
+    if (!type || !plat_CanStart(kind)) return FALSE;
+    *type = kind == platProgram::Native ? SCS_POSIX_BINARY : WindowsBinaryType(path);
+    return TRUE;
+}
 
 BOOL CloseHandle(HANDLE handle)
 {
@@ -89,12 +123,8 @@ LPSTR GetCommandLineA()
         size_t start = 0;
         for (size_t end; (end = raw.find('\0', start)) != std::string::npos; start = end + 1) {
             std::string arg = raw.substr(start, end - start);
-            if (start == 0) {
-                // The program name knows no escapes: it is only quoted.
-                joined = arg.find_first_of(" \t") == std::string::npos ? arg : std::string("\"") + arg + "\"";
-            } else {
-                joined.append(" ").append(plat_QuoteArgument(arg));
-            }
+            if (start != 0) joined += ' ';
+            joined += plat_QuoteArgument(arg);
         }
         return joined;
     }();

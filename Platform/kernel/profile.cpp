@@ -5,6 +5,7 @@
 #include "w32/kernel32.h"
 
 #include "kernel/fs_path.h"
+#include "w32/crt.h"
 
 #include <dirent.h>
 #include <errno.h>
@@ -29,10 +30,11 @@ namespace {
 // file keep their own ending.
 const char* const kLineEnd = "\r\n";
 
-// The most a profile file may hold. A larger or endless one (a device, a
-// pipe) is not read: reads give their defaults and writes fail, so that a
-// file cannot make the program take all memory; a write that would pass the
-// limit fails too.
+// The most a profile file may hold. A larger one is not read: reads give
+// their defaults and writes fail, so that a file cannot make the program take
+// all memory; a write that would pass the limit fails too. The same for
+// anything but a regular file (a folder, a device, a pipe), which is never
+// read nor waited for.
 const size_t kProfileMax = 4u << 20;
 
 bool IsBlank(char c)
@@ -259,7 +261,9 @@ public:
     {
         result = LoadResult::Missing;
         if (path.empty()) return nullptr;
-        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        // A regular file only, never waited for (a pipe would wait for a
+        // writer); anything else fails.
+        int fd = _sopen(path.c_str(), _O_RDONLY, _SH_DENYNO);
         if (fd < 0) {
             if (errno != ENOENT && errno != ENOTDIR) result = LoadResult::Failed;
             return nullptr;
@@ -284,9 +288,9 @@ public:
         size_t bytes = 0;
         result = ini->Load(fd, bytes);
         if (result != LoadResult::Loaded) return nullptr;
-        // Only a plain file whose size is what it holds changes its stamp
-        // with its content; not so a device, or the kernel's files in /proc.
-        if (S_ISREG(st.st_mode) && (off_t)bytes == st.st_size && Settled(stamp.modified, now)) {
+        // Only a file whose size is what it holds changes its stamp with its
+        // content; not so the kernel's files in /proc.
+        if ((off_t)bytes == st.st_size && Settled(stamp.modified, now)) {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_path = path;
             m_stamp = stamp;

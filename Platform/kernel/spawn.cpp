@@ -1,6 +1,7 @@
 #include "kernel/spawn.h"
 
 #include "kernel/fs_path.h"
+#include "w32/crt.h"
 #include "w32/kernel32.h"
 #include "w32/user32.h"
 
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 
 namespace {
 
@@ -36,23 +36,38 @@ void CollectEnded()
     });
 }
 
-// The first bytes of a regular file; "" for anything else.
-std::string Magic(const std::string& path, struct stat& st)
+// What is at path: a regular file with its first bytes and its mode, or
+// not (missing, a folder, a pipe, a link that leads nowhere).
+struct FileHead {
+    bool regular = false;
+    mode_t mode = 0;
+    std::string magic;
+};
+
+FileHead Head(const std::string& path)
 {
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return "";
-    char magic[4] = {};
-    std::ifstream in(path, std::ios::binary);
-    in.read(magic, sizeof(magic));
-    return std::string(magic, size_t(in.gcount()));
+    FileHead head;
+    int fd = _sopen(path.c_str(), _O_RDONLY, _SH_DENYNO);
+    struct stat st;
+    if (fd < 0) return head;
+    if (fstat(fd, &st) == 0) {
+        head.regular = true;
+        head.mode = st.st_mode;
+        char magic[4];
+        ssize_t got = read(fd, magic, sizeof(magic));
+        head.magic.assign(magic, got > 0 ? size_t(got) : 0);
+    }
+    _close(fd);
+    return head;
 }
 
-platProgram KindOf(const std::string& path)
+// What a file that is there stands for; only a regular file may be a
+// program.
+platProgram KindOf(const FileHead& head)
 {
-    struct stat st {};
-    std::string magic = Magic(path, st);
-    if (magic.compare(0, 2, "MZ") == 0) return platProgram::Windows;
-    bool executable = st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH);
-    bool native = magic == "\177ELF" || magic.compare(0, 2, "#!") == 0;
+    if (head.magic.compare(0, 2, "MZ") == 0) return platProgram::Windows;
+    bool executable = head.mode & (S_IXUSR | S_IXGRP | S_IXOTH);
+    bool native = head.magic == "\177ELF" || head.magic.compare(0, 2, "#!") == 0;
     return executable && native ? platProgram::Native : platProgram::Document;
 }
 
@@ -75,16 +90,33 @@ std::string FindOnPath(const char* name)
 
 } // namespace
 
+bool plat_IsProgramName(const char* name)
+{
+    size_t length = name ? strlen(name) : 0;
+    return length > 4 && strcasecmp(name + length - 4, ".exe") == 0;
+}
+
 platProgram plat_FindProgram(const char* name, std::string& path)
 {
     path = name && *name ? plat_ExistingPath(name) : "";
-    if (!path.empty()) return KindOf(path);
-    size_t length = name ? strlen(name) : 0;
-    if (length <= 4 || strcasecmp(name + length - 4, ".exe") != 0) return platProgram::Missing;
-    std::string native = plat_ExistingPath(std::string(name, length - 4).c_str());
-    if (native.empty() || KindOf(native) != platProgram::Native) return platProgram::Missing;
-    path = native;
-    return platProgram::Native;
+    FileHead head = path.empty() ? FileHead() : Head(path);
+    if (head.regular) return KindOf(head);
+    if (plat_IsProgramName(name)) {
+        std::string native = plat_ExistingPath(std::string(name, strlen(name) - 4).c_str());
+        FileHead nativeHead = native.empty() ? FileHead() : Head(native);
+        if (nativeHead.regular && KindOf(nativeHead) == platProgram::Native) {
+            path = native;
+            return platProgram::Native;
+        }
+    }
+    // A folder, a pipe or a link that leads nowhere may still be opened by
+    // the desktop; only a name that leads to nothing at all is missing.
+    return path.empty() ? platProgram::Missing : platProgram::Document;
+}
+
+bool plat_CanStart(platProgram kind)
+{
+    return kind == platProgram::Native || (kind == platProgram::Windows && !FindOnPath("wine").empty());
 }
 
 std::vector<std::string> plat_ProgramCommand(platProgram kind, const std::string& path)

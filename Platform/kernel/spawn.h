@@ -23,9 +23,20 @@ enum class platProgram { Missing, Document, Native, Windows };
 
 // Finds the program that name (Windows-style, relative to the current folder,
 // found as reads find names) stands for, and sets path to its native absolute
-// path ("" when Missing). A missing "X.exe" stands for a native "X" beside it,
-// so a game shipped for Linux keeps the name its setup script uses.
+// path ("" when Missing). Only a regular file is a program; its kind is read
+// from its first bytes, never waiting for a pipe. An "X.exe" that is missing
+// or no regular file (a folder, a link that leads nowhere) stands for a
+// native "X" beside it, so a game shipped for Linux keeps the name its setup
+// script uses. Anything else that is there is a Document.
 platProgram plat_FindProgram(const char* name, std::string& path);
+
+// Whether name says it is a program, as the shell's "open" tells programs
+// from documents: by its ending, ".exe" in any case.
+bool plat_IsProgramName(const char* name);
+
+// Whether a program of this kind can start here: a native one, or a Windows
+// one when Wine is on the PATH.
+bool plat_CanStart(platProgram kind);
 
 // The command that starts what plat_FindProgram found; its arguments follow.
 // A native program: {path}. A Windows program: {wine, path} with the wine

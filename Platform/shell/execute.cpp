@@ -84,6 +84,12 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCST
     std::string name = file;
     if (!start.empty() && !IsSeparator(name[0])) name = start + "/" + name;
     std::string path;
+    // A document is never run, whatever its first bytes or its mode say: a
+    // text that starts with "MZ" or "#!" is still a text.
+    if (!plat_IsProgramName(name.c_str())) {
+        path = plat_ExistingPath(name.c_str());
+        return path.empty() ? Result(SE_ERR_FNF) : OpenWithHandler(path, start);
+    }
     platProgram kind = plat_FindProgram(name.c_str(), path);
     if (kind == platProgram::Missing) return Result(SE_ERR_FNF);
     if (kind == platProgram::Document) return OpenWithHandler(path, start);

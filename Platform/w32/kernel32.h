@@ -20,6 +20,10 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
 // absolute path, parts joined with '/', with "." and ".." parts resolved; a
 // relative name is joined to the current folder.
 DWORD GetFullPathNameA(LPCSTR name, DWORD size, LPSTR out, LPSTR* filepart);
+// The executable's path as it was started, made absolute against the folder
+// the process started in, links not resolved: a program started through a
+// symbolic link is named by the link, as Windows names a module by the path
+// it was loaded from. The resolved file when that path no longer leads to it.
 DWORD GetModuleFileNameA(HMODULE module, LPSTR out, DWORD size);
 // The program is the only module: its handle for a null name, null for any
 // other name.
@@ -95,7 +99,8 @@ BOOL CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES attributes);
 // Removes an empty folder.
 BOOL RemoveDirectoryA(LPCSTR path);
 // Deletes a file; fails for a folder and, as on Windows, for a read-only file
-// (FILE_ATTRIBUTE_READONLY).
+// (FILE_ATTRIBUTE_READONLY). A symbolic link is deleted itself, whatever it
+// leads to (a file, a folder, nothing), and what it leads to stays.
 BOOL DeleteFileA(LPCSTR name);
 
 // The current folder as a native absolute path: its length when it fits in
@@ -134,8 +139,10 @@ BOOL MoveFileExA(LPCSTR existing, LPCSTR newName, DWORD flags);
 // Processes. Programs are started directly, never through a shell.
 
 // The process's command line: its arguments joined by blanks, each quoted by
-// the Windows rules where needed, so that splitting it the Windows way gives
-// the arguments back. Valid for the life of the process.
+// the Windows rules where needed, so that splitting it the Windows way
+// (CreateProcessA, PathGetArgsA) gives the arguments back. The program name
+// is quoted the same way: one that holds a quote, which no Windows path can,
+// still reads back. Valid for the life of the process.
 LPSTR GetCommandLineA();
 
 struct STARTUPINFOA {
@@ -174,7 +181,8 @@ typedef PROCESS_INFORMATION* LPPROCESS_INFORMATION;
 // folder. A native program (ELF or "#!" script with an execute bit) runs by
 // itself, a Windows program (a file starting with "MZ") through the wine found
 // on the PATH (without it a message box tells the user and the call fails),
-// and for a missing "X.exe" a native "X" beside it runs; nothing else starts.
+// and for an "X.exe" that is missing or no regular file (a folder, a link
+// that leads nowhere) a native "X" beside it runs; nothing else starts.
 // The arguments are the command line split by the Windows rules
 // (CommandLineToArgvW) with its first part, the program name, replaced by
 // the program's absolute path (after "wine" for a Windows program); without
@@ -189,6 +197,17 @@ typedef PROCESS_INFORMATION* LPPROCESS_INFORMATION;
 BOOL CreateProcessA(LPCSTR application, LPSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
                     LPSECURITY_ATTRIBUTES threadAttributes, BOOL inherit, DWORD flags, LPVOID environment,
                     LPCSTR folder, LPSTARTUPINFOA startup, LPPROCESS_INFORMATION info);
+
+// Whether CreateProcessA can start the program name (found as it finds it)
+// here: TRUE for a native program, with SCS_POSIX_BINARY, and for a Windows
+// program when Wine is on the PATH, with SCS_64BIT_BINARY or SCS_32BIT_BINARY
+// by its PE header (SCS_DOS_BINARY without one). FALSE for anything else,
+// type untouched. No message box.
+#define SCS_32BIT_BINARY 0
+#define SCS_DOS_BINARY 1
+#define SCS_POSIX_BINARY 4
+#define SCS_64BIT_BINARY 6
+BOOL GetBinaryTypeA(LPCSTR name, LPDWORD type);
 
 #define INVALID_FILE_ATTRIBUTES ((DWORD)0xFFFFFFFF)
 #define FILE_ATTRIBUTE_READONLY 0x00000001u

@@ -26,17 +26,26 @@ void CoUninitialize();
 // The verb must be null or "open". An address ("scheme:...", a scheme of two
 // characters or more) is handed to xdg-open as it is. Otherwise file names a
 // file or folder, relative to folder when given (else to the current
-// folder), found as reads find names: a program is started directly in
-// folder with parameters split by the Windows rules: a native one (ELF or
-// "#!" script with an execute bit) by itself, a Windows one (starting with
-// "MZ") through Wine, and for a missing "X.exe" a native "X" beside it;
-// anything else goes to xdg-open, which is given no parameters. The call does
-// not wait. Success is a value greater than 32; failures are SE_ERR_FNF (no
+// folder), found as reads find names. As on Windows, the name's ending tells
+// a program from a document: a name ending in ".exe" is a program, started
+// directly in folder with parameters split by the Windows rules: a native one
+// (ELF or "#!" script with an execute bit) by itself, a Windows one (starting
+// with "MZ") through Wine, and for an "X.exe" that is missing or no file a
+// native "X" beside it. Anything else, whatever its bytes and mode, goes to
+// xdg-open, which opens it by its type and is given no parameters; so does an
+// ".exe" that is no program. The call does not wait. Success is a value greater than 32; failures are SE_ERR_FNF (no
 // such file), SE_ERR_PNF (no such folder), SE_ERR_ACCESSDENIED, SE_ERR_OOM,
 // or SE_ERR_NOASSOC (another verb, no xdg-open, or a Windows program without
 // Wine, which a message box tells the user). The owner window and show mode
 // are not looked at.
 HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR folder, int show);
+
+// The arguments of a command line (a SHLWAPI call): what follows the program
+// name and the one blank after it, the end of the text when nothing does. The
+// program name is read as CreateProcessA reads it (kernel/command_line.h), so
+// the arguments of GetCommandLineA are found whatever the program's path
+// holds.
+LPSTR PathGetArgsA(LPCSTR path);
 
 // COM identities.
 struct GUID {

@@ -1,6 +1,8 @@
 #include "Engine/Files/F9FileDisk.h"
 #include "tests/Files/FilesTest.h"
 
+#include <filesystem>
+
 namespace {
 
 using DiskFile = FilesTest;
@@ -69,6 +71,51 @@ TEST_F(DiskFile, ModesCreateTruncateOrKeep)
     EXPECT_EQ(file.Seek(0, 0), 0);
     EXPECT_EQ(ReadRest(&file), "12");
     file.Close();
+}
+
+// A new file only: whatever already bears the name is left as it is.
+TEST_F(DiskFile, NewFileModeMakesOnlyANewFile)
+{
+    m_folder.Write("old.txt", "kept");
+    f9FileDisk file;
+    for (int mode : {F9_WRITE | F9_NEW, F9_WRITEREAD | F9_NEW}) {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(file.Open("old.txt", mode), -1);
+        EXPECT_EQ(file.Open("OLD.TXT", mode), -1) << "nor in another case";
+    }
+    EXPECT_EQ(m_folder.Read("old.txt"), "kept");
+
+    ASSERT_EQ(file.Open("new.txt", F9_WRITEREAD | F9_NEW), 0);
+    EXPECT_EQ(file.Write("made", 4), 4);
+    EXPECT_EQ(file.Seek(0, 0), 0);
+    EXPECT_EQ(ReadRest(&file), "made");
+    file.Close();
+    EXPECT_EQ(file.Open("new.txt", F9_WRITE | F9_NEW), -1);
+    EXPECT_EQ(m_folder.Read("new.txt"), "made");
+    EXPECT_EQ(m_folder.Entries(), (std::vector<std::string>{"new.txt", "old.txt"}));
+}
+
+// No open that writes goes through a symbolic link: creating replaces it,
+// and nothing else opens it for writing.
+TEST_F(DiskFile, WritesReplaceLinksNeverWriteThrough)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links in a game folder are Linux's";
+#else
+    m_folder.Write("outside.txt", "outside");
+    std::filesystem::create_symlink("outside.txt", m_folder.Path("link.txt"));
+    f9FileDisk file;
+    EXPECT_EQ(file.Open("link.txt", F9_WRITE | F9_NEW), -1);
+    EXPECT_EQ(file.Open("link.txt", F9_READWRITE), -1);
+    ASSERT_EQ(file.Open("link.txt", F9_READ), 0) << "reads follow links";
+    EXPECT_EQ(ReadRest(&file), "outside");
+    ASSERT_EQ(file.Open("link.txt", F9_WRITE), 0);
+    EXPECT_EQ(file.Write("inside", 6), 6);
+    file.Close();
+    EXPECT_FALSE(std::filesystem::is_symlink(m_folder.Path("link.txt")));
+    EXPECT_EQ(m_folder.Read("link.txt"), "inside");
+    EXPECT_EQ(m_folder.Read("outside.txt"), "outside");
+#endif
 }
 
 TEST_F(DiskFile, ClosedFileAnswersFailure)

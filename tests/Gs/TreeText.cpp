@@ -16,7 +16,7 @@ const char* const kNodeNames[] = {"NONE",   "ABORT",   "ASG",    "ASGSTEP", "ASG
                                   "OP2",    "CONST",   "RETURN", "SCOPE",   "VAR",      "WHILE"};
 
 const char* const kOpNames[] = {
-#define GS_OP(name, listing) #name,
+#define GS_OP(name, listing, step) #name,
 #include "Engine/Gs/gsops.def"
 #undef GS_OP
 };

@@ -230,11 +230,15 @@ TEST_F(FileLib, OpenFilesCloseWithTheMachine)
     EXPECT_EQ(m_folder.Read("left.txt"), "open\r\n");
 }
 
-// A line longer than the limit (or a file without end) fails and leaves the
-// variable as it was.
+// A line longer than the limit (or a file too large to read whole, without
+// a line end) fails and leaves the variable as it was.
 TEST_F(FileLib, ReadTextStopsAtTheLineLimit)
 {
     const int limit = 1 << 20;
+    // A gigabyte of zeros takes no room on disk. Devices such as /dev/zero,
+    // the endless files, are no files the file layer opens.
+    m_folder.Write("zeros.bin", "");
+    std::filesystem::resize_file(m_folder.Path("zeros.bin"), std::uintmax_t(1) << 30);
     struct {
         const char* what;
         const char* name;
@@ -244,7 +248,7 @@ TEST_F(FileLib, ReadTextStopsAtTheLineLimit)
     } cases[] = {
         {"at the limit", "long.txt", std::string(limit, 'z') + "\n", 1, (size_t)limit},
         {"beyond the limit", "long.txt", std::string(limit + 1, 'z') + "\n", 0, 4},
-        {"endless", "/dev/zero", "", 0, 4},
+        {"a gigabyte without a line end", "zeros.bin", "", 0, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -453,6 +457,34 @@ TEST_F(FileLib, IniIntegersAreReadTheCWay)
         EXPECT_STREQ(m_result.o[1].s, c.value) << c.key;
     }
     EXPECT_EQ(Errors(), std::vector<int>{});
+}
+
+// A folder deep enough that its INI file's full path is longer than 255
+// characters still has its settings read and written.
+TEST_F(FileLib, IniFilesWorkInFoldersWithLongPaths)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "the Windows profile functions take no path longer than MAX_PATH";
+#else
+    std::string deep;
+    for (char c : std::string("abcdefg")) deep += std::string(50, c) + "/";
+    m_folder.Write(deep + ".keep", "");
+    CurrentFolderScope inside(m_folder.Path(deep));
+    gsObj v = Int(0);
+    ASSERT_EQ(Do("gs_inisetint(\"vorbo.ini\", \"VIDEO\", \"width\", 800);"
+                 "gs_inisetstr(\"vorbo.ini\", \"AUDIO\", \"driver\", \"alsa\");"),
+              0);
+    EXPECT_EQ(m_folder.Read(deep + "vorbo.ini"), "[VIDEO]\r\nwidth=800\r\n[AUDIO]\r\ndriver=alsa\r\n");
+    CallFn("gs_inigetint", {Text("vorbo.ini"), Text("VIDEO"), Text("width"), Ref(&v)});
+    EXPECT_EQ(m_result.i, 1);
+    EXPECT_EQ(v.i, 800);
+    gsObj text = Text("keep");
+    CallFn("gs_inigetstr", {Text("vorbo.ini"), Text("AUDIO"), Text("driver"), Ref(&text)});
+    EXPECT_EQ(m_result.i, 1);
+    EXPECT_STREQ(text.s, "alsa");
+    gso_del(&text);
+    EXPECT_EQ(Errors(), std::vector<int>{});
+#endif
 }
 
 TEST_F(FileLib, IniWritesMakeTheNameAbsoluteAndNeverDeleteByVoid)

@@ -40,6 +40,8 @@ const Program kPrograms[] = {
     {"constant conditions",
      "func f(a, b) { n = 0; k = 0; while (1) { n += a; k++; if (k > 3) break; if (n > b) return n; }"
      " while (0) n = 5; return {n, k}; }"},
+    // Above 91 values the frame fills the stack, where the constant cannot be pushed.
+    {"constant condition first", "func f(a, b) { while (1) { return a; } }"},
     {"local assignments", "func f(a, b) { x = a; y = x; z = 7; p = &x; q = p; s = \"s\"; t = s; u = b; u = a; v = 1.5;"
                           " w = v; v = 2; return {x, y, z, *q, t, u, w, v}; }"},
     {"counted loop", "func f(a, b) { s = 0; for (i = 0; i < 4; i++) { s += a; s ^= i; s -= b; } return s; }"},
@@ -47,6 +49,8 @@ const Program kPrograms[] = {
                      " if (j > 2) break; n += i * j + a; if (n > b) goto out; } } out: return {n, i, j}; }"},
     {"table index", "func f(a, b) { t = {10, 20, 30}; return t[a] + t[b]; }"},
     {"element reference", "func f(a, b) { t = {10, 20, 30}; p = &t[a]; *p = b; return t; }"},
+    {"element reference through a reference",
+     "func f(a, b) { t = {10, 20, 30}; r = &t; p = &(*r)[a]; *p = b; return t; }"},
     {"index through a reference",
      "func g(p, i) { return (*p)[i]; }\nfunc f(a, b) { t = {10, 20, 30, 40}; r = &t; x = (*r)[a & 3]; (*r)[b & 3] = x;"
      " return {g(&t, a & 3) + g(&t, b), t}; }"},
@@ -201,6 +205,27 @@ TEST_F(Machines, AgreeOnEveryMemoryCeiling)
         outcomes.insert(expected);
     }
     EXPECT_GT(outcomes.size(), 8u) << "the ceilings cut the appends and copies at many places";
+}
+
+// Every step of the fast loop is made from some program above, so the
+// agreement of the two paths covers each of them.
+TEST_F(Machines, EveryStepIsMadeBySomeProgram)
+{
+    std::set<int> made;
+    for (const Program& program : kPrograms) {
+        Path fused(true);
+        ASSERT_EQ(gs_compilestring(fused.m_vm, program.source), 0) << program.name;
+        const gsEnv* env = fused.m_vm->m_env;
+        for (int i = 0; i < env->m_fnsize; i++) {
+            const gsFn* fn = env->GetFn(i);
+            if (!fn || !(fn->m_flags & GSFN_SCRIPT)) continue;
+            gsFast* fast = gs_fastcode(fn, true);
+            for (int k = 0; k < fn->m_codesize; k++) made.insert(gs_stepof(fast[k].op));
+            D9_Free(fast, D9_HERE);
+        }
+    }
+    for (int step = 0; step < GSS_PLAIN; step++)
+        EXPECT_TRUE(made.count(step)) << kGsSteps[step].name << " is made by no program";
 }
 
 TEST_F(Machines, AgreeOnAnUnknownOpcode)

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -53,6 +56,34 @@ TEST(CommandLine, QuotedArgumentsReadBackUnchanged)
     EXPECT_EQ(plat_QuoteArgument("a b\\"), "\"a b\\\\\"");
 }
 
+// A command line written the way GetCommandLineA writes one (each part
+// quoted where needed, the program name too) splits back into its parts, and
+// PathGetArgsA finds where the arguments begin, whatever the program's path
+// holds: blanks, quotes, backslashes, or nothing at all.
+TEST(CommandLine, QuotedCommandLinesReadBackWhateverTheProgramPathHolds)
+{
+    const std::vector<Args> lines = {
+        {"/games/setup", "uninstall"},
+        {"/games/the game/setup", "--help"},
+        {"/games/a \"quoted\" game/setup", "uninstall"},
+        {"/games/a\"b/setup", "--help"},
+        {"/games/end with \\", "x y"},
+        {"C:\\Program Files\\Vorbo\\setup.exe", "a\\\"b"},
+        {"", "uninstall"},
+        {"setup"},
+    };
+    for (const Args& args : lines) {
+        std::string line = plat_QuoteArgument(args[0]), rest;
+        for (size_t i = 1; i < args.size(); i++) rest += (i > 1 ? " " : "") + plat_QuoteArgument(args[i]);
+        if (args.size() > 1) line += " " + rest;
+        SCOPED_TRACE(line);
+        EXPECT_EQ(plat_SplitCommandLine(line.c_str()), args);
+        EXPECT_STREQ(PathGetArgsA(line.c_str()), rest.c_str());
+    }
+    EXPECT_STREQ(PathGetArgsA("\"C:\\Program Files\\setup.exe\"  -x"), " -x") << "one blank goes";
+    EXPECT_EQ(PathGetArgsA(nullptr), nullptr);
+}
+
 TEST(CommandLine, ProcessCommandLineGivesBackItsArguments)
 {
     std::ifstream in("/proc/self/cmdline", std::ios::binary);
@@ -66,3 +97,18 @@ TEST(CommandLine, ProcessCommandLineGivesBackItsArguments)
 }
 
 } // namespace
+
+// The process's own command line read back in a copy of this program started
+// with an odd program name.
+TEST(CommandLine, ProcessCommandLineOfAProgramWhosePathHoldsABlankAndAQuote)
+{
+    const std::string odd = "/no such/\"folder\" x\\/test";
+    const std::string filter = "--gtest_filter=CommandLine.ProcessCommandLineGivesBackItsArguments";
+    char* argv[] = {const_cast<char*>(odd.c_str()), const_cast<char*>(filter.c_str()), const_cast<char*>("a \"b"),
+                    nullptr};
+    pid_t child;
+    ASSERT_EQ(posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv, environ), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's test failed";
+}

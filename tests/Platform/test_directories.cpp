@@ -53,6 +53,33 @@ TEST_F(Directories, DeleteFileRefusesFoldersReadOnlyAndMissingFiles)
     EXPECT_FALSE(DeleteFileA("data\\vorbo.inf"));
 }
 
+// A link is an entry of its own: deleting it leaves what it leads to, and
+// what it leads to (a read-only file, a folder, nothing) does not stop it.
+TEST_F(Directories, DeleteFileRemovesALinkNeverItsTarget)
+{
+    namespace fs = std::filesystem;
+    m_folder.Write("outside/setup", "the program");
+    m_folder.Write("outside/locked.txt", "read-only");
+    fs::permissions(m_folder.Path("outside/locked.txt"), fs::perms::owner_write, fs::perm_options::remove);
+    const struct {
+        const char* link;
+        const char* target;
+    } cases[] = {
+        {"setup", "outside/setup"},
+        {"locked.txt", "outside/locked.txt"},
+        {"folder", "outside"},
+        {"dangling", "outside/nothing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        fs::create_symlink(m_folder.Path(c.target), m_folder.Path(c.link));
+        EXPECT_TRUE(DeleteFileA(c.link));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(m_folder.Path(c.link))));
+    }
+    EXPECT_EQ(m_folder.Read("outside/setup"), "the program");
+    EXPECT_EQ(m_folder.Read("outside/locked.txt"), "read-only");
+}
+
 TEST_F(Directories, CurrentFolderIsAnAbsoluteNativePath)
 {
     m_folder.Write("Data/x", "");

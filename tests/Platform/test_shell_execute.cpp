@@ -64,11 +64,28 @@ TEST_F(ShellExecute, AddressesGoToTheHandlerAsTheyAre)
 
 TEST_F(ShellExecute, ProgramsAreStartedDirectlyWithTheirParameters)
 {
-    WriteRecorder(m_folder.Path("Docs/tool.sh"), m_folder.Path("record"));
-    EXPECT_GT(Open("docs/TOOL.SH", "one \"two three\" $PATH"), 32);
+    WriteRecorder(m_folder.Path("Docs/tool.exe"), m_folder.Path("record"));
+    EXPECT_GT(Open("docs/TOOL.EXE", "one \"two three\" $PATH"), 32);
     EXPECT_EQ(Record(), (Lines{m_folder.Path(), "[one]", "[two three]", "[$PATH]"}));
-    EXPECT_GT(Open("tool.sh", nullptr, "docs"), 32);
+    EXPECT_GT(Open("tool.exe", nullptr, "docs"), 32);
     EXPECT_EQ(Record(), (Lines{m_folder.Path("Docs")}));
+}
+
+// Only a name that says it is a program is run. A document goes to the
+// desktop's opener, whatever its first bytes and its mode: a text starting
+// with "MZ" is not handed to Wine, a script named as a document not run.
+TEST_F(ShellExecute, DocumentsAreOpenedByTheirNameNeverRun)
+{
+    WriteRecorder(m_folder.Path("bin/wine"), m_folder.Path("ran"));
+    m_folder.Write("readme.txt", std::string("MZ\x90\0\3\0\0\0", 8));
+    WriteRecorder(m_folder.Path("vorbo.ini"), m_folder.Path("ran"));
+    WriteRecorder(m_folder.Path("tool.sh"), m_folder.Path("ran"));
+    for (const char* name : {"readme.txt", "vorbo.ini", "tool.sh"}) {
+        SCOPED_TRACE(name);
+        EXPECT_GT(Open(name, "-x"), 32);
+        EXPECT_EQ(Record(), (Lines{m_folder.Path(), "[" + m_folder.Path(name) + "]"}));
+    }
+    EXPECT_FALSE(m_folder.Exists("ran")) << m_folder.Read("ran");
 }
 
 TEST_F(ShellExecute, FailuresAreSmallNumbers)

@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -247,6 +250,28 @@ TEST_F(SetupE2e, AboutPageAndLogoOpenTheirAddresses)
     EXPECT_EQ(opened[2], Address("https://demo.example.org")) << "the game's own website";
     setup.Click(kColumn, kBackRow);
     Exit();
+}
+
+// The read-me and the config file go to the desktop's opener whatever their
+// bytes: a read-me that starts like a Windows program is not run through
+// Wine, a config file that is an executable script is not run.
+TEST_F(SetupE2e, DocumentsAreOpenedNeverRun)
+{
+    m_game.Write("readme.txt", std::string("MZ\x90\0\3\0\0\0", 8));
+    m_game.Write("vorbo.ini", "#!/bin/sh\ntouch '" + m_game.Path("ran") + "'\n");
+    fs::permissions(m_game.Path("vorbo.ini"), fs::perms::all);
+    E2eSetup& setup = Start(0);
+    setup.Click(kColumn, Row(4)); // about
+    setup.Click(kColumn, Row(0)); // read me
+    EXPECT_TRUE(E2eWaitFor([&] { return HasLine(m_game.Opened(), "readme.txt"); }));
+    setup.Click(kColumn, kBackRow);
+    setup.Click(kColumn, Row(1)); // config
+    setup.Click(kColumn, Row(3)); // advanced
+    setup.Click(kColumn, Row(2)); // edit config file
+    EXPECT_TRUE(E2eWaitFor([&] { return HasLine(m_game.Opened(), "vorbo.ini"); }));
+    setup.Click(kColumn, kBackRow);
+    Exit();
+    EXPECT_FALSE(m_game.Exists("ran")) << "the config file was run";
 }
 
 TEST_F(SetupE2e, RunStartsTheGameAndEndsTheSetup)

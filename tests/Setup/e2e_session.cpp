@@ -254,13 +254,14 @@ std::string E2eMissingTool()
 // ---------------------------------------------------------------------------
 // The game folder
 
-E2eGame::E2eGame(bool wine) : m_wine(wine)
+E2eGame::E2eGame(bool wine, const std::string& name) : m_wine(wine)
 {
     char root[] = "/tmp/setup-e2e-XXXXXX";
     m_root = mkdtemp(root);
     // Under Wine the game folder's name has a blank, so that the self-delete
     // batch must quote it.
-    m_folder = m_root + (wine ? "/the game" : "/game");
+    m_folder = m_root + "/" + (!name.empty() ? name : wine ? "the game" : "game");
+    fs::create_directories(fs::path(m_folder).parent_path());
     m_home = m_root + "/home";
     m_desktop = m_home + "/Desktop";
     m_programs = m_home + "/.local/share/applications";
@@ -370,7 +371,7 @@ void E2eGame::ShellOpen(const std::string& path) const
 // ---------------------------------------------------------------------------
 // The setup program
 
-E2eSetup::E2eSetup(const E2eGame& game, int screen, const std::string& args)
+E2eSetup::E2eSetup(const E2eGame& game, int screen, const std::string& args, bool byPath)
 {
     m_display = Server::Get().Display(screen);
     m_screen = std::to_string(screen);
@@ -402,7 +403,7 @@ E2eSetup::E2eSetup(const E2eGame& game, int screen, const std::string& args)
         setenv("PATH", (game.Folder() + "/../bin:" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
         if (unprivileged && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(125);
         std::vector<std::string> words = Words(args);
-        std::string program = std::string("./") + game.Program();
+        std::string program = byPath ? game.Path(game.Program()) : std::string("./") + game.Program();
         std::vector<char*> argv{program.data()};
 #ifdef SETUP_WINE_EXE
         if (game.Wine()) {
@@ -428,7 +429,7 @@ E2eSetup::~E2eSetup()
     if (m_x) XCloseDisplay(m_x);
 }
 
-E2eSetup::XWindow E2eSetup::FindWindow(const std::string& title) const
+E2eSetup::XWindow E2eSetup::FindWindow(const std::string& title, XWindow except) const
 {
     if (!m_x) return 0;
     Window root, parent, *children = nullptr, found = 0;
@@ -437,8 +438,8 @@ E2eSetup::XWindow E2eSetup::FindWindow(const std::string& title) const
     for (unsigned i = 0; i < count && !found; i++) {
         XWindowAttributes attributes;
         char* name = nullptr;
-        if (XGetWindowAttributes(m_x, children[i], &attributes) && attributes.map_state == IsViewable &&
-            XFetchName(m_x, children[i], &name) && name && name == title) {
+        if (children[i] != except && XGetWindowAttributes(m_x, children[i], &attributes) &&
+            attributes.map_state == IsViewable && XFetchName(m_x, children[i], &name) && name && name == title) {
             found = children[i];
         }
         if (name) XFree(name);
@@ -543,6 +544,18 @@ void E2eSetup::Click(int x, int y) const
              "1", "mousemove", "--screen", m_screen, std::to_string(left + x), std::to_string(top + y), "click", "1"});
 }
 
+void E2eSetup::Key(XWindow window, const std::string& key) const
+{
+    int x = 0, y = 0;
+    Window child;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(m_x, window, &attributes) ||
+        !XTranslateCoordinates(m_x, window, DefaultRootWindow(m_x), attributes.width / 2, attributes.height / 2, &x,
+                               &y, &child))
+        return;
+    Xdotool({"mousemove", "--screen", m_screen, std::to_string(x), std::to_string(y), "key", key});
+}
+
 void E2eSetup::Tap(int x, int y) const
 {
     int left = 0, top = 0;
@@ -556,7 +569,9 @@ E2eSetup::Picture E2eSetup::WaitNewPicture(const Picture& before) const
     while (std::chrono::steady_clock::now() < end) {
         Picture now = Capture();
         if (!now.pixels.empty() && now != before) {
-            usleep(200000);
+            // Long enough that a window mapped but not yet painted on a busy
+            // machine is not taken for the page.
+            usleep(600000);
             if (Capture() == now) return now;
         } else {
             usleep(10000);

@@ -33,8 +33,9 @@ const int kPlainX = 120, kPlainY = 80;
 class E2eGame {
 public:
     // A fresh game folder holding the demo game and the setup program: the
-    // Windows build run under Wine, or the Linux one.
-    explicit E2eGame(bool wine = kUnderWine);
+    // Windows build run under Wine, or the Linux one. name is the folder's
+    // path below a fresh temporary folder, "" for the usual one.
+    explicit E2eGame(bool wine = kUnderWine, const std::string& name = "");
     ~E2eGame();
     E2eGame(const E2eGame&) = delete;
     E2eGame& operator=(const E2eGame&) = delete;
@@ -82,15 +83,22 @@ private:
 // The setup program started in a game folder on one screen of the display.
 class E2eSetup {
 public:
-    E2eSetup(const E2eGame& game, int screen, const std::string& args = "");
+    // args are split at blanks; the program is started by its name in the
+    // game folder ("./setup"), or with byPath by its absolute path.
+    E2eSetup(const E2eGame& game, int screen, const std::string& args = "", bool byPath = false);
     ~E2eSetup();
     E2eSetup(const E2eSetup&) = delete;
     E2eSetup& operator=(const E2eSetup&) = delete;
 
     // An X window (Xlib's Window), kept apart from Xlib's macros here.
     typedef unsigned long XWindow;
-    // A shown top-level window with that title, 0 when there is none.
-    XWindow FindWindow(const std::string& title = "Tumblekit Setup") const;
+    // A shown top-level window with that title other than except, 0 when
+    // there is none.
+    XWindow FindWindow(const std::string& title = "Tumblekit Setup", XWindow except = 0) const;
+    // The program's window, found by WaitWindow.
+    XWindow Main() const { return m_window; }
+    // Presses a key (an xdotool key name) with the pointer on a window.
+    void Key(XWindow window, const std::string& key) const;
     // Waits for the window; false when it did not come.
     bool WaitWindow();
     // The window's top-left corner on the screen.

@@ -104,6 +104,26 @@ TEST_F(SetupE2e, UninstallingTheGameFilesRemovesThemAndTheSetup)
 #endif
 }
 
+// The setup program in the game folder is a link to a copy elsewhere: the
+// uninstall removes the link, never the copy nor its folder.
+TEST_F(SetupE2e, UninstallingRemovesTheSetupLinkNotWhatItLeadsTo)
+{
+    if (m_game.Wine()) GTEST_SKIP() << "the program's removal of its own file after it ends is Linux's";
+    // Beside the game folder, which the uninstall removes.
+    const std::string elsewhere = fs::path(m_game.Folder()).parent_path().string() + "/elsewhere";
+    fs::create_directories(elsewhere);
+    fs::rename(m_game.Path("setup"), elsewhere + "/setup");
+    fs::create_symlink(elsewhere + "/setup", m_game.Path("setup"));
+    E2eSetup& setup = Start(0);
+    setup.Click(kColumn, Row(3)); // uninstall
+    setup.Click(kChoice, Row(2)); // game files too
+    setup.Click(kColumn, kAdvancedRow);
+    EXPECT_EQ(setup.WaitExit(), 0) << setup.Errors();
+    EXPECT_TRUE(E2eWaitFor([&] { return !fs::exists(fs::symlink_status(m_game.Path("setup"))); }))
+        << "the link goes";
+    EXPECT_TRUE(fs::exists(elsewhere + "/setup")) << "what it leads to stays";
+}
+
 // The website shortcuts are Internet shortcuts that hold their address (a
 // shell link would take it for a file), and opening one hands the address to
 // the browser.

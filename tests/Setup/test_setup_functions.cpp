@@ -112,8 +112,8 @@ protected:
 TEST_F(SetupFunctions, AreRegisteredInOrder)
 {
     int previous = -1;
-    for (const char* name :
-         {"AppGetFreeSpace", "AppCopyFile", "AppFileExist", "AppAddLink", "AppDel", "AppDelExe", "AppGetGameInfo"}) {
+    for (const char* name : {"AppGetFreeSpace", "AppCopyFile", "AppFileExist", "AppAddLink", "AppDel", "AppDelExe",
+                             "AppGetGameInfo", "AppCanLaunch"}) {
         int f = m_vm->m_env->FindFn(name);
         EXPECT_GT(f, previous) << name;
         previous = f;
@@ -175,6 +175,8 @@ TEST_F(SetupFunctions, BadArgumentsGiveZero)
         {"AppAddLink", {Text("0"), Text(""), Text("a.lnk"), Text(""), Text("t"), Text(""), Text("")}, gsErr::BADTYPE},
         {"AppDel", {Int(1), Text("a.lnk")}, gsErr::BADARGCOUNT},
         {"AppDel", {Int(1), Text("a.lnk"), Text("0")}, gsErr::BADTYPE},
+        {"AppCanLaunch", {}, gsErr::BADARGCOUNT},
+        {"AppCanLaunch", {Int(1)}, gsErr::BADTYPE},
     };
     for (const auto& c : cases) {
         CallFn(c.function, c.args);
@@ -639,6 +641,83 @@ TEST_F(SetupFunctions, LaunchRules)
     EXPECT_EQ(MessageBoxAnswer::LastText(), "vorbo.exe is a Windows program; install Wine to run it.");
 }
 
+// AppCanLaunch says beforehand what gs_launch then does, for programs that
+// start and for what does not: a file without its execute bit, a folder, a
+// loop of links, a pipe, a copy that only the open archive holds.
+TEST_F(SetupFunctions, CanLaunchSaysWhetherTheGameStarts)
+{
+    namespace fs = std::filesystem;
+    const std::string record = m_folder.Path("record");
+    m_folder.Write("wine/.keep", "");
+    WriteRecorder(m_folder.Path("wine/wine"), record);
+    m_folder.Write("nowine/.keep", "");
+    const std::string path = getenv("PATH");
+    enum { kScript, kMz, kNotExecutable, kFolder, kFolderAndNative, kLoop, kPipe, kArchive, kNone };
+    const struct {
+        const char* what;
+        int exe;
+        bool wine;
+        bool starts;
+    } cases[] = {
+        {"a script", kScript, true, true},
+        {"a Windows program with Wine", kMz, true, true},
+        {"a Windows program without Wine", kMz, false, false},
+        {"no execute bit", kNotExecutable, true, false},
+        {"a folder", kFolder, true, false},
+        {"a folder and a native vorbo", kFolderAndNative, true, true},
+        {"a loop of links", kLoop, true, false},
+        {"a pipe", kPipe, true, false},
+        {"only inside vorbo.pak", kArchive, true, false},
+        {"nothing", kNone, true, false},
+    };
+    MessageBoxAnswer ok(IDOK);
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string game = "case" + std::to_string(++index);
+        const std::string exe = m_folder.Path(game + "/vorbo.exe");
+        m_folder.Write(game + "/.keep", "");
+        int archive = -1;
+        switch (c.exe) {
+        case kScript: WriteRecorder(exe, record); break;
+        case kMz: m_folder.Write(game + "/vorbo.exe", std::string("MZ\x90\0", 4)); break;
+        case kNotExecutable:
+            WriteRecorder(exe, record);
+            chmod(exe.c_str(), 0644);
+            break;
+        case kFolderAndNative: WriteRecorder(m_folder.Path(game + "/vorbo"), record); [[fallthrough]];
+        case kFolder: fs::create_directory(exe); break;
+        case kLoop: fs::create_symlink("vorbo.exe", exe); break;
+        case kPipe: ASSERT_EQ(mkfifo(exe.c_str(), 0666), 0); break;
+        case kArchive: {
+            f9PakWriter pak;
+            ASSERT_EQ(pak.Open((game + "/vorbo.pak").c_str()), 0);
+            ASSERT_GE(pak.Add("vorbo.exe", "MZ", 2, 0), 0);
+            ASSERT_EQ(pak.Finish(nullptr), 0);
+            archive = F9_ArchiveOpen((game + "\\vorbo.pak").c_str(), 0x200, nullptr);
+            ASSERT_GE(archive, 0);
+            break;
+        }
+        }
+        setenv("PATH", c.wine ? (m_folder.Path("wine") + ":" + path).c_str() : m_folder.Path("nowine").c_str(), 1);
+        const std::string program = Quote(game + "\\vorbo.exe");
+        int can = EvalInt("AppCanLaunch(" + program + ")");
+        bool started = EvalInt("gs_launch(" + program + ", " + Quote(game) + ")") != 0;
+        setenv("PATH", path.c_str(), 1);
+        if (archive >= 0) {
+            EXPECT_EQ(EvalInt("gs_fileclose(gs_fileopen(" + program + ", 0))"), 1) << "the archive holds it";
+            F9_ArchiveClose(archive);
+        }
+        EXPECT_EQ(can, c.starts);
+        EXPECT_EQ(started, c.starts);
+        if (started) {
+            EXPECT_FALSE(WaitForRecord(record).empty());
+            fs::remove(record);
+        }
+    }
+    EXPECT_EQ(MessageBoxAnswer::Count(), 1) << "only gs_launch tells that Wine is missing";
+}
+
 // The program removes its own file, then its folder if that is empty, once it
 // has ended. A copy of this test program in a game folder runs the test
 // below, which calls AppDelExe and exits.
@@ -662,6 +741,30 @@ TEST_F(SetupFunctions, DelExeRemovesTheProgramThenItsEmptyFolderAtTheEnd)
     }
     EXPECT_FALSE(m_folder.Exists("Game")) << "the empty folder goes";
     EXPECT_TRUE(m_folder.Exists("Full/vorbo.ini")) << "a folder with files stays";
+}
+
+// Started through a link in the game folder, the program removes the link
+// and the game folder, never the file the link leads to or its folder.
+TEST_F(SetupFunctions, DelExeRemovesTheLinkItWasStartedBy)
+{
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::filesystem::create_directories(m_folder.Path("Game"));
+    std::filesystem::create_directories(m_folder.Path("Elsewhere"));
+    std::filesystem::copy_file(self, m_folder.Path("Elsewhere/setup"));
+    std::filesystem::create_symlink(m_folder.Path("Elsewhere/setup"), m_folder.Path("Game/setup"));
+    m_env.Set("SETUP_DELEXE_CHILD", "1");
+    // Started by a relative name, from the game folder, as a player does.
+    CurrentFolderScope game(m_folder.Path("Game"));
+    std::string filter = "--gtest_filter=SetupFunctions.DelExeChild";
+    char* argv[] = {const_cast<char*>("./setup"), filter.data(), nullptr};
+    pid_t child;
+    ASSERT_EQ(posix_spawn(&child, "./setup", nullptr, nullptr, argv, environ), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(m_folder.Path("Game/setup"))));
+    EXPECT_FALSE(m_folder.Exists("Game")) << "the empty game folder goes";
+    EXPECT_TRUE(m_folder.Exists("Elsewhere/setup")) << "what the link leads to stays";
 }
 
 TEST_F(SetupFunctions, DelExeChild)
