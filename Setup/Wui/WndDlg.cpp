@@ -40,17 +40,17 @@ cWndDlg::~cWndDlg()
     D9_Guard("cWndDlg::~cWndDlg", [&] {
         for (cAlive* a = m_alive; a; a = a->m_outer) a->m_alive = false;
         m_alive = nullptr;
-        if (s_host.m_forget) s_host.m_forget(this);
+        if (m_host.m_forget) m_host.m_forget(this);
         PageClear();
         if (m_bkdc) DeleteBKDC();
     });
 }
 
-cDlgHost cWndDlg::s_host = {};
+cDlgHost cWndDlg::m_host = {};
 
 void cWndDlg::SetHost(cDlgHost host)
 {
-    s_host = host;
+    m_host = host;
 }
 
 cWndDlg* cWndDlg::DlgNew()
@@ -280,7 +280,7 @@ bool cWndDlg::RunCmd()
     } run{this, m_cmd, {true, m_alive}};
     m_cmd = nullptr;
     m_alive = &run.m_flag;
-    if (s_host.m_run) s_host.m_run(run.m_cmd);
+    if (m_host.m_run) m_host.m_run(run.m_cmd);
     DropQueuedInput();
     return run.m_flag.m_alive;
 }

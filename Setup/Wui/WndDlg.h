@@ -111,7 +111,7 @@ private:
     };
     cAlive* m_alive = nullptr;
 
-    static cDlgHost s_host;
+    static cDlgHost m_host;
 };
 
 // Sets the cursor of the resource manager's table at index 0..3, if loaded.
