@@ -26,7 +26,7 @@ int cSetupApp::Init(HINSTANCE instance, HINSTANCE previnstance, LPSTR cmdline, i
         D9_ASSERT_IN(ok, "cSetupApp::Init");
         RegisterFunc();
         gs_runmain(WUIScriptVM(), cmdline);
-        return cWnd::m_hwndcount > 0 ? 1 : 0;
+        return cWnd::GetHWNDCount() > 0 ? 1 : 0;
     });
 }
 

@@ -196,7 +196,7 @@ func image(res, x, y, w, h, key)
     ItemSet(IIIMGMAP, 0, 0, w, h);
     if (?key) {
         ItemSet(IIIMGBLEND, IIBLEND_COLORKEY);
-        ItemSet(IICOLOR + 3, key);
+        ItemSet(IICOLORKEY, key);
     }
 }
 

@@ -93,7 +93,7 @@ void BM_LoadBackground(benchmark::State& state)
         return;
     }
     std::filesystem::copy_file("background.png", "fresh.png");
-    cWUIResource* res = cWUIResource::m_wuiresource;
+    cWUIResource* res = cWUIResource::GetManager();
     for (auto _ : state) {
         int id = res->LoadBitmapA("fresh.png");
         benchmark::DoNotOptimize(id);

@@ -6,6 +6,7 @@
 #include "Engine/Files/F9Files.h"
 #include "Setup/Wui/WUIResource.h"
 #include "Setup/Wui/WUIScript.h"
+#include "Setup/Wui/WUIItem.h"
 #include "Setup/Wui/Wnd.h"
 
 cWUIApp* cWUIApp::m_app = nullptr;
@@ -55,7 +56,7 @@ int cWUIApp::Init(HINSTANCE instance, HINSTANCE previnstance, char* cmdline, int
         F9_Init();
         F9_ResourcesOpen();
         InitWUIResource();
-        HCURSOR* cursor = cWUIResource::m_wuiresource->m_cursor;
+        HCURSOR* cursor = cWUIResource::GetManager()->m_cursor;
         cursor[0] = LoadCursorA(nullptr, IDC_ARROW);
         cursor[1] = LoadCursorA(instance, MAKEINTRESOURCEA(WUIAPP_CURSOR_GRAB));
         cursor[2] = LoadCursorA(instance, MAKEINTRESOURCEA(WUIAPP_CURSOR_HAND));
@@ -114,4 +115,32 @@ void cWUIApp::SetActive(int active, int suspended)
 {
     m_active = active & 0xFF;
     m_suspended = suspended & 0xFF;
+}
+
+void WUIResetState()
+{
+    while (int count = cWnd::GetHWNDCount()) {
+        HWND hwnd = cWnd::GetHWND(count - 1);
+        if (IsWindow(hwnd)) DestroyWindow(hwnd);
+        // A handle that is no window, or whose destruction left it bound.
+        if (cWnd::GetHWNDCount() == count) cWnd::DelHWND(hwnd);
+    }
+    // Also takes the dialogs' host away and clears the selection.
+    WUIScriptDone();
+    DoneWUIResource();
+    cWUIResource::m_namecount = 0;
+    cWUIItem::SetDrawDC(nullptr);
+    cWUIApp::m_app = nullptr;
+    cWUIApp::m_path[0] = 0;
+    cWUIApp::m_version = "";
+    cWUIApp::m_name[0] = 0;
+    cWUIApp::m_instance = nullptr;
+    cWUIApp::m_previnstance = nullptr;
+    cWUIApp::m_cmdline = nullptr;
+    cWUIApp::m_cmdshow = 0;
+    cWUIApp::m_mainhwnd = nullptr;
+    cWUIApp::m_updatealways = 0;
+    cWUIApp::m_icon = nullptr;
+    cWUIApp::m_active = 0;
+    cWUIApp::m_suspended = 0;
 }

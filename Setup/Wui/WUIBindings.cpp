@@ -80,7 +80,7 @@ int ReadVariable(gsVM* vm, const char* name, Push push)
 int gsResBitmap(gsVM* vm)
 {
     return D9_Guard("gsResBitmap", [&] {
-        cWUIResource* res = cWUIResource::m_wuiresource;
+        cWUIResource* res = cWUIResource::GetManager();
         int id = -1;
         if (gs_args(vm, {GS_STR}) && res) id = res->LoadBitmapA(gs_tostr(vm, 0));
         gs_pushint(vm, id);
@@ -91,7 +91,7 @@ int gsResBitmap(gsVM* vm)
 int gsResFont(gsVM* vm)
 {
     return D9_Guard("gsResFont", [&] {
-        cWUIResource* res = cWUIResource::m_wuiresource;
+        cWUIResource* res = cWUIResource::GetManager();
         int id = -1;
         if (gs_args(vm, {GS_STR, GS_INT, GS_INT, GS_INT}) && res)
             id = res->CreateFontA(gs_tostr(vm, 0), gs_toint(vm, 1), gs_toint(vm, 2), gs_toint(vm, 3));
@@ -104,7 +104,7 @@ int gsResDelete(gsVM* vm)
 {
     return D9_Guard("gsResDelete", [&] {
         int id = gs_toint(vm, 0);
-        if (cWUIResource::m_wuiresource) cWUIResource::m_wuiresource->Unload(id);
+        if (cWUIResource::GetManager()) cWUIResource::GetManager()->Unload(id);
         return 0;
     });
 }
@@ -133,7 +133,7 @@ int gsDlgOpen(gsVM* vm)
             gs_pushint(vm, 0);
             return 1;
         }
-        if (!cWUIApp::m_mainhwnd) cWUIApp::m_mainhwnd = dlg->m_hwnd;
+        if (!cWUIApp::GetMainHwnd()) cWUIApp::SetMainHwnd(dlg->m_hwnd);
         Select(dlg);
         gs_pushptr(vm, dlg->m_hwnd);
         return 1;
@@ -355,7 +355,7 @@ int gsOpenFolder(gsVM* vm)
         char display[MAX_PATH] = "";
         char path[MAX_PATH] = "";
         BROWSEINFOA info{};
-        info.hwndOwner = cWUIApp::m_mainhwnd;
+        info.hwndOwner = cWUIApp::GetMainHwnd();
         info.pszDisplayName = display;
         info.lpszTitle = "Select installation directory";
         info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_DONTGOBELOWDOMAIN | BIF_RETURNFSANCESTORS;
@@ -393,6 +393,7 @@ const gsConstEntry kConstants[] = {
     WUI_CONST(IIY2),
     WUI_CONST(IITEXT),
     WUI_CONST(IICOLOR),
+    WUI_CONST(IICOLORKEY),
     WUI_CONST(IITOOLTIP),
     WUI_CONST(IITXTRES),
     WUI_CONST(IITXTALIGN),
@@ -441,7 +442,7 @@ const gsConstEntry kConstants[] = {
     WUI_CONST(WS_POPUP),
 };
 #undef WUI_CONST
-static_assert(sizeof(kConstants) / sizeof(kConstants[0]) == 63, "the UI has 63 constants");
+static_assert(sizeof(kConstants) / sizeof(kConstants[0]) == 64, "the UI has 64 constants");
 
 const gsNativeEntry kFunctions[] = {
     {"ResBitmap", gsResBitmap},     {"ResFont", gsResFont},       {"ResDelete", gsResDelete},
@@ -458,6 +459,16 @@ const gsNativeEntry kFunctions[] = {
 void WUIScriptRegister()
 {
     gs_reglib(WUIScriptVM(), "WUIScriptRegister", kConstants, kFunctions);
+}
+
+cWndDlg* WUIScriptSelDlg()
+{
+    return g_seldlg;
+}
+
+int WUIScriptSelItem()
+{
+    return g_selitem;
 }
 
 void WUIScriptForget(cWndDlg* dlg)

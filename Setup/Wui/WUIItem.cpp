@@ -142,8 +142,9 @@ void cWUIItem::Draw()
     });
 }
 
-static bool Inside(const RECT& r, int x, int y)
+bool cWUIItem::Hit(int x, int y)
 {
+    RECT r = GetRect(IIRECT);
     return r.left <= x && x < r.right && r.top <= y && y < r.bottom;
 }
 
@@ -155,7 +156,7 @@ void cWUIItem::Notify(int message, int x, int y)
         RECT r = GetRect(IIRECT);
         int check = GetInt(IIBUTCHECK);
         if (message == IINOTIFY_PRESS) {
-            if (!Inside(r, x, y)) return;
+            if (!Hit(x, y)) return;
             SetInt(IIBUTPRESSED, GetInt(IIBUTPRESSED) == 0 ? 1 : 0);
             m_dlg->Invalidate(&r, FALSE);
             // A check button fires on the press.
@@ -165,7 +166,7 @@ void cWUIItem::Notify(int message, int x, int y)
             SetInt(IIBUTPRESSED, 0);
             m_dlg->Invalidate(&r, FALSE);
             // A push button fires on a release inside it.
-            if (Inside(r, x, y)) m_dlg->SetCmd(GetText(IIBUTCMDTEXT));
+            if (Hit(x, y)) m_dlg->SetCmd(GetText(IIBUTCMDTEXT));
         } else if (message == IINOTIFY_CANCEL && x == 0) {
             if (check) return;
             SetInt(IIBUTPRESSED, 0);

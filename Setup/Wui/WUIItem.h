@@ -22,6 +22,8 @@ class cWndDlg;
 #define IIY2 6
 #define IITEXT 7
 #define IICOLOR 8
+// The fourth colour: the key of images blended with IIBLEND_COLORKEY.
+#define IICOLORKEY (IICOLOR + 3)
 #define IITOOLTIP 12
 #define IITXTRES 13
 #define IITXTALIGN 14
@@ -97,9 +99,14 @@ public:
     virtual void SetRect(int idx, int left, int top, int right, int bottom);
     virtual RECT GetRect(int idx);
     virtual int Build();
+    // A slot of the item's shape: does nothing, and nothing calls it.
     virtual void Tick(int);
     // Draws by IITYPE into the current drawing DC.
     virtual void Draw();
+    // Whether (x, y) in client coordinates lies in the item's rectangle
+    // IIRECT, whose right and bottom edges are outside it: the one hit test
+    // of the pointer.
+    bool Hit(int x, int y);
     // IINOTIFY_PRESS, IINOTIFY_RELEASE or IINOTIFY_CANCEL at (x, y) in client
     // coordinates; a button may leave a command in its dialog.
     virtual void Notify(int message, int x, int y);

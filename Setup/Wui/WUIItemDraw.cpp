@@ -12,6 +12,18 @@ namespace {
 
 enum { kLeft, kRight, kCenter };
 
+// Where each of the nine pieces is anchored: at its own corner or edge of
+// the item, centred along an edge's length.
+const int kAnchorTopLeft = IIALIGN_LEFT | IIALIGN_TOP;
+const int kAnchorTop = IIALIGN_CENTERX | IIALIGN_TOP;
+const int kAnchorTopRight = IIALIGN_RIGHT | IIALIGN_TOP;
+const int kAnchorLeft = IIALIGN_LEFT | IIALIGN_CENTERY;
+const int kAnchorCentre = IIALIGN_CENTERX | IIALIGN_CENTERY;
+const int kAnchorRight = IIALIGN_RIGHT | IIALIGN_CENTERY;
+const int kAnchorBottomLeft = IIALIGN_LEFT | IIALIGN_BOTTOM;
+const int kAnchorBottom = IIALIGN_CENTERX | IIALIGN_BOTTOM;
+const int kAnchorBottomRight = IIALIGN_RIGHT | IIALIGN_BOTTOM;
+
 // GDI draws in a device space of 2^27 pixels each way: nothing beyond it can
 // be shown. Rectangles and border widths are cut to it as they are read, so
 // that sums and differences of a few of them stay far inside an int; a
@@ -60,7 +72,7 @@ void Place(int side, int d0, int d1, int s0, int s1, int& d, int& s, int& n)
 
 cResBitmap* Bitmap(int id)
 {
-    cWUIResource* res = cWUIResource::m_wuiresource;
+    cWUIResource* res = cWUIResource::GetManager();
     return res ? res->GetBitmap(id) : nullptr;
 }
 
@@ -123,7 +135,7 @@ void cWUIItem::DrawImgPart(HDC src, const RECT& d, const RECT& s, int align, int
     HDC dc = m_drawdc;
     int blend = GetInt(IIIMGBLEND);
     if (blend != IIBLEND_NORMAL && blend != IIBLEND_COLORKEY) return;
-    UINT key = (UINT)GetInt(IICOLOR + 3);
+    UINT key = (UINT)GetInt(IICOLORKEY);
     // In the repeat mode the key keeps its high bits, as the tiles always
     // have: a key with them set then matches no pixel.
     auto blit = [&](int x, int y, int w, int h, int sx, int sy, int sw, int sh, UINT k) {
@@ -199,16 +211,16 @@ void cWUIItem::DrawImg9Map(const RECT& s)
         DrawImgPart(bm->m_dc, to, from, align, wrap);
     };
     const int sL = map.left, sT = map.top, sR = map.right, sB = map.bottom;
-    piece(bl && bt, {L, T, L + bl, T + bt}, {sL, sT, sL + bl, sT + bt}, 5, IIWRAP_NORMAL);
-    piece(bt, {L + bl, T, R - br, T + bt}, {sL + bl, sT, sR - br, sT + bt}, 7, GetInt(IIIMGWRAPTOP));
-    piece(br && bt, {R - br, T, R, T + bt}, {sR - br, sT, sR, sT + bt}, 6, IIWRAP_NORMAL);
-    piece(bl, {L, T + bt, L + bl, B - bb}, {sL, sT + bt, sL + bl, sB - bb}, 13, GetInt(IIIMGWRAPLEFT));
-    piece(sw > bl + br && sh > bt + bb, {L + bl, T + bt, R - br, B - bb}, {sL + bl, sT + bt, sR - br, sB - bb}, 15,
-          GetInt(IIIMGWRAP));
-    piece(br, {R - br, T + bt, R, B - bb}, {sR - br, sT + bt, sR, sB - bb}, 14, GetInt(IIIMGWRAPRIGHT));
-    piece(bl && bb, {L, B - bb, L + bl, B}, {sL, sB - bb, sL + bl, sB}, 9, IIWRAP_NORMAL);
-    piece(bb, {L + bl, B - bb, R - br, B}, {sL + bl, sB - bb, sR - br, sB}, 11, GetInt(IIIMGWRAPBOTTOM));
-    piece(br && bb, {R - br, B - bb, R, B}, {sR - br, sB - bb, sR, sB}, 10, IIWRAP_NORMAL);
+    piece(bl && bt, {L, T, L + bl, T + bt}, {sL, sT, sL + bl, sT + bt}, kAnchorTopLeft, IIWRAP_NORMAL);
+    piece(bt, {L + bl, T, R - br, T + bt}, {sL + bl, sT, sR - br, sT + bt}, kAnchorTop, GetInt(IIIMGWRAPTOP));
+    piece(br && bt, {R - br, T, R, T + bt}, {sR - br, sT, sR, sT + bt}, kAnchorTopRight, IIWRAP_NORMAL);
+    piece(bl, {L, T + bt, L + bl, B - bb}, {sL, sT + bt, sL + bl, sB - bb}, kAnchorLeft, GetInt(IIIMGWRAPLEFT));
+    piece(sw > bl + br && sh > bt + bb, {L + bl, T + bt, R - br, B - bb}, {sL + bl, sT + bt, sR - br, sB - bb},
+          kAnchorCentre, GetInt(IIIMGWRAP));
+    piece(br, {R - br, T + bt, R, B - bb}, {sR - br, sT + bt, sR, sB - bb}, kAnchorRight, GetInt(IIIMGWRAPRIGHT));
+    piece(bl && bb, {L, B - bb, L + bl, B}, {sL, sB - bb, sL + bl, sB}, kAnchorBottomLeft, IIWRAP_NORMAL);
+    piece(bb, {L + bl, B - bb, R - br, B}, {sL + bl, sB - bb, sR - br, sB}, kAnchorBottom, GetInt(IIIMGWRAPBOTTOM));
+    piece(br && bb, {R - br, B - bb, R, B}, {sR - br, sB - bb, sR, sB}, kAnchorBottomRight, IIWRAP_NORMAL);
 }
 
 void cWUIItem::DrawImg9()
@@ -219,7 +231,7 @@ void cWUIItem::DrawImg9()
 void cWUIItem::DrawTextColor(COLORREF color)
 {
     const char* text = GetText(IITEXT);
-    cWUIResource* res = cWUIResource::m_wuiresource;
+    cWUIResource* res = cWUIResource::GetManager();
     cResFont* font = res ? res->GetFont(GetInt(IITXTRES)) : nullptr;
     if (!text || !font || !font->m_font) return;
     HDC dc = m_drawdc;

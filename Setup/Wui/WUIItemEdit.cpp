@@ -17,8 +17,8 @@ void cWUIItemEdit::SetInt(int idx, int value)
 {
     D9_Guard("cWUIItemEdit::SetInt", [&] {
         cWUIItem::SetInt(idx, value);
-        if (idx != IITXTRES || !m_edit || !cWUIResource::m_wuiresource) return;
-        cResFont* font = cWUIResource::m_wuiresource->GetFont(value);
+        if (idx != IITXTRES || !m_edit || !cWUIResource::GetManager()) return;
+        cResFont* font = cWUIResource::GetManager()->GetFont(value);
         if (font && font->m_font) SendMessageA(m_edit, WM_SETFONT, (WPARAM)font->m_font, TRUE);
     });
 }
@@ -62,9 +62,9 @@ int cWUIItemEdit::Build()
         auto across = [&](LONG v) { return (int)std::clamp<LONG>(v, -sw, 2 * sw); };
         auto down = [&](LONG v) { return (int)std::clamp<LONG>(v, -sh, 2 * sh); };
         const int x = across(r.left), y = down(r.top);
-        m_edit =
-            CreateWindowExA(0, "EDIT", nullptr, WS_CHILD | ES_WANTRETURN | ES_AUTOHSCROLL, x, y, across(r.right) - x,
-                            down(r.bottom) - y, m_dlg ? m_dlg->m_hwnd : nullptr, nullptr, cWUIApp::m_instance, nullptr);
+        m_edit = CreateWindowExA(0, "EDIT", nullptr, WS_CHILD | ES_WANTRETURN | ES_AUTOHSCROLL, x, y,
+                                 across(r.right) - x, down(r.bottom) - y, m_dlg ? m_dlg->m_hwnd : nullptr, nullptr,
+                                 cWUIApp::GetInstance(), nullptr);
         if (!m_edit) return 0;
         ShowWindow(m_edit, SW_SHOW);
         return 1;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include "Engine/Common/D9Guard.h"
 #include "Engine/Common/D9Memory.h"
@@ -142,21 +143,31 @@ void cWUIResource::Done()
     });
 }
 
-cRes* cWUIResource::New(const char* classname)
+template <class R>
+R* cWUIResource::New()
 {
-    return D9_Guard("cWUIResource::New", [&]() -> cRes* {
-        D9_ASSERT_AS(classname != nullptr && classname[0] != 0, "classname!=NULL && classname[0]!=0",
-                     "cWUIResource::New");
-        cRes* res = nullptr;
-        if (classname && !strcmp(classname, "cResBitmap"))
-            res = new (__FILE__, __LINE__, "cWUIResource::New") cResBitmap;
-        else if (classname && !strcmp(classname, "cResFont"))
-            res = new (__FILE__, __LINE__, "cWUIResource::New") cResFont;
+    static_assert(std::is_base_of_v<cRes, R>, "a resource kind derives from cRes");
+    return D9_Guard("cWUIResource::New", [&]() -> R* {
+        R* res = new (__FILE__, __LINE__, "cWUIResource::New") R;
         if (!res) return nullptr;
         char name[32];
         snprintf(name, sizeof(name), "_RES%04i", m_namecount++);
         res->SetName(name);
         return res;
+    });
+}
+
+template cResBitmap* cWUIResource::New<cResBitmap>();
+template cResFont* cWUIResource::New<cResFont>();
+
+cRes* cWUIResource::New(const char* classname)
+{
+    return D9_Guard("cWUIResource::New", [&]() -> cRes* {
+        D9_ASSERT_AS(classname != nullptr && classname[0] != 0, "classname!=NULL && classname[0]!=0",
+                     "cWUIResource::New");
+        if (classname && !strcmp(classname, "cResBitmap")) return New<cResBitmap>();
+        if (classname && !strcmp(classname, "cResFont")) return New<cResFont>();
+        return nullptr;
     });
 }
 
@@ -247,8 +258,9 @@ int cWUIResource::LoadBitmapA(const char* name)
             Get(id)->m_refcount++;
             return id;
         }
-        cRes* res = New("cResBitmap");
-        if (static_cast<cResBitmap*>(res)->Create(name)) {
+        cResBitmap* res = New<cResBitmap>();
+        if (!res) return -1;
+        if (res->Create(name)) {
             id = Add(res);
             if (id != -1) return id;
         }
@@ -260,8 +272,9 @@ int cWUIResource::LoadBitmapA(const char* name)
 int cWUIResource::CreateFontA(const char* face, int width, int height, int flags)
 {
     return D9_Guard("cWUIResource::CreateFontA", [&] {
-        cRes* res = New("cResFont");
-        if (static_cast<cResFont*>(res)->Create(face, width, height, flags)) {
+        cResFont* res = New<cResFont>();
+        if (!res) return -1;
+        if (res->Create(face, width, height, flags)) {
             int id = Add(res);
             if (id != -1) return id;
         }
@@ -284,7 +297,7 @@ int InitWUIResource()
 {
     return D9_Guard("InitWUIResource", [] {
         D9_Log(D9_LOG_APP, "INIT WUIResource.\n");
-        if (cWUIResource::m_wuiresource) return 1;
+        if (cWUIResource::GetManager()) return 1;
         cWUIResource* manager = new (__FILE__, __LINE__, "InitWUIResource") cWUIResource;
         return manager->Init();
     });
@@ -293,7 +306,7 @@ int InitWUIResource()
 void DoneWUIResource()
 {
     D9_Guard("DoneWUIResource", [] {
-        if (cWUIResource* manager = cWUIResource::m_wuiresource) {
+        if (cWUIResource* manager = cWUIResource::GetManager()) {
             manager->Done();
             D9_DeleteObj(manager, __FILE__, __LINE__, "DoneWUIResource");
         }

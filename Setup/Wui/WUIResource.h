@@ -32,7 +32,9 @@ public:
 
     char* m_name = nullptr;
     int m_refcount = 0;
+    // For DelGroup; every resource of this program stays in group 0.
     int m_group = 0;
+    // Part of the record's shape; always 0.
     int m_reserved = 0;
 };
 
@@ -43,7 +45,8 @@ public:
     // and takes the file's name with a reference count of 1. Only 24-bit
     // images are accepted: 1, or 0 on any failure.
     virtual int Create(const char* name);
-    // The pixel's colour, or 0 outside the picture.
+    // The pixel's colour, or 0 outside the picture. Nothing in this program
+    // calls GetPixel or SetPixel: drawing and outlines blit from m_dc.
     virtual COLORREF GetPixel(int x, int y);
     // SetPixel's result, or 0 outside the picture.
     virtual COLORREF SetPixel(int x, int y, COLORREF color);
@@ -79,8 +82,13 @@ public:
     // Deletes every resource, then frees the table and the hash.
     virtual void Done();
     // A new, unadded "cResBitmap" or "cResFont" with a generated name; null
-    // for any other class name.
+    // for any other class name. The entry by name; the code itself asks by
+    // kind, below.
     virtual cRes* New(const char* classname);
+    // A new, unadded resource of the kind R (cResBitmap or cResFont) with a
+    // generated name; null when it cannot be allocated.
+    template <class R>
+    R* New();
     // The number of slots of the table.
     virtual int Count();
     // The resource at id, null for a free slot or an id outside the table.
@@ -92,6 +100,7 @@ public:
     virtual int Add(cRes* res);
     virtual void Del(int id);
     // Deletes the resources of the group; returns the number of slots seen.
+    // Nothing in this program calls it: its resources all share group 0.
     virtual int DelGroup(int group);
     virtual int DelAll();
     // Lowers the reference count and deletes the resource when it drops below
@@ -109,8 +118,15 @@ public:
 
     cPArray<cRes> m_res;
     cHash m_hash;
-    // Arrow, grabbing hand, pointing hand, hourglass; null until loaded.
+    // Arrow, grabbing hand, pointing hand, hourglass; null until loaded. The
+    // hourglass is loaded with the others but never shown.
     HCURSOR m_cursor[WUI_CURSORS] = {};
+
+    // The one manager, null outside InitWUIResource .. DoneWUIResource.
+    static cWUIResource* GetManager() { return m_wuiresource; }
+
+private:
+    friend void WUIResetState();
 
     static cWUIResource* m_wuiresource;
     static int m_namecount;

@@ -4,6 +4,7 @@
 #include "Engine/Gs/gs.h"
 #include "Engine/Gs/gslib_file.h"
 #include "Engine/Gs/gslib_win.h"
+#include "Setup/Wui/WndDlg.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ int WUIScriptInit()
         gslib_file(g_vm);
         gslib_win(g_vm);
         WUIScriptRegister();
+        cWndDlg::SetHost({WUIScriptDo, WUIScriptForget});
         return 1;
     });
 }
@@ -25,6 +27,8 @@ int WUIScriptInit()
 void WUIScriptDone()
 {
     D9_Guard("WUIScriptDone", [] {
+        cWndDlg::SetHost({});
+        WUIScriptForget(WUIScriptSelDlg());
         gs_done(g_vm);
         g_vm = nullptr;
     });

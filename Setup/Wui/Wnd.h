@@ -23,6 +23,8 @@ public:
     // registry is full (WND_MAXHWND bound windows).
     virtual int CreateHWND(DWORD exstyle, const char* title, DWORD style, int x, int y, int width, int height,
                            cWnd* parent, HMENU menu, HINSTANCE instance);
+    // One Win32 call each on the bound window. Send, Destroy and
+    // GetClientRect complete the set; nothing in this program calls them.
     virtual int Send(UINT message, WPARAM wparam, LPARAM lparam);
     virtual int Post(UINT message, WPARAM wparam, LPARAM lparam);
     virtual int Enable(int enable);
@@ -56,7 +58,8 @@ public:
     virtual LRESULT OnHWndChar(int key, WPARAM wparam);
 
     // Binds an existing window: 0 when this object already has one or the
-    // registry is full.
+    // registry is full. Nothing in this program calls it: its windows are
+    // bound as they are created.
     virtual int Attach(HWND hwnd);
     // Unbinds the window (the window lives on): 0 when there is none.
     virtual int Detach();
@@ -80,8 +83,14 @@ public:
     // The object bound to the window, null for a handle not in the registry.
     static cWnd* GetWindow(HWND hwnd);
 
+    // The number of bound handles, and the one at an index (null outside
+    // 0..count-1).
+    static int GetHWNDCount() { return m_hwndcount; }
+    static HWND GetHWND(int index) { return index >= 0 && index < m_hwndcount ? m_hwndlist[index] : nullptr; }
+
     HWND m_hwnd = nullptr;
 
+private:
     static HWND m_hwndlist[WND_MAXHWND];
     static int m_hwndcount;
 };

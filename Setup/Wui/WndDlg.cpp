@@ -6,7 +6,6 @@
 #include "Setup/Wui/WUIApp.h"
 #include "Setup/Wui/WUIItem.h"
 #include "Setup/Wui/WUIResource.h"
-#include "Setup/Wui/WUIScript.h"
 
 namespace {
 
@@ -34,12 +33,6 @@ void DropQueuedInput()
     }
 }
 
-// Right and bottom are exclusive.
-bool Contains(const RECT& r, int x, int y)
-{
-    return r.left <= x && x < r.right && r.top <= y && y < r.bottom;
-}
-
 } // namespace
 
 cWndDlg::~cWndDlg()
@@ -47,10 +40,17 @@ cWndDlg::~cWndDlg()
     D9_Guard("cWndDlg::~cWndDlg", [&] {
         for (cAlive* a = m_alive; a; a = a->m_outer) a->m_alive = false;
         m_alive = nullptr;
-        WUIScriptForget(this);
+        if (m_host.m_forget) m_host.m_forget(this);
         PageClear();
         if (m_bkdc) DeleteBKDC();
     });
+}
+
+cDlgHost cWndDlg::m_host = {};
+
+void cWndDlg::SetHost(cDlgHost host)
+{
+    m_host = host;
 }
 
 cWndDlg* cWndDlg::DlgNew()
@@ -66,7 +66,7 @@ cWndDlg* cWndDlg::DlgFind(HWND hwnd)
 int cWndDlg::CreateDlg(const char* title, DWORD style, int x, int y, int width, int height, cWnd* parent)
 {
     return D9_Guard("cWndDlg::CreateDlg", [&] {
-        if (!CreateHWND(0, title, style, x, y, width, height, parent, nullptr, cWUIApp::m_instance)) return 0;
+        if (!CreateHWND(0, title, style, x, y, width, height, parent, nullptr, cWUIApp::GetInstance())) return 0;
         CreateBKDC();
         m_tooltip = CreateTooltip();
         return 1;
@@ -184,7 +184,7 @@ void cWndDlg::UpdateCapture(int x, int y)
         for (int i = 0; i < m_itemcount; i++) {
             cWUIItem* item = m_item[i];
             if (!item || !item->GetInt(IIINTERACTIVE)) continue;
-            if (Contains(item->GetRect(IIRECT), x, y)) {
+            if (item->Hit(x, y)) {
                 SetCapture(i);
                 WUISetCursor(WUI_CURSOR_HAND);
                 return;
@@ -197,7 +197,7 @@ void cWndDlg::TrackPointer(int x, int y)
 {
     if (IsItem(m_capture)) {
         cWUIItem* item = m_item[m_capture];
-        bool inside = Contains(item->GetRect(IIRECT), x, y);
+        bool inside = item->Hit(x, y);
         // A pressed push button keeps the capture outside it, so that a
         // release there can cancel the click.
         bool held = !item->GetInt(IIBUTCHECK) && item->GetInt(IIBUTPRESSED);
@@ -280,7 +280,7 @@ bool cWndDlg::RunCmd()
     } run{this, m_cmd, {true, m_alive}};
     m_cmd = nullptr;
     m_alive = &run.m_flag;
-    WUIScriptDo(run.m_cmd);
+    if (m_host.m_run) m_host.m_run(run.m_cmd);
     DropQueuedInput();
     return run.m_flag.m_alive;
 }
@@ -313,7 +313,7 @@ int cWndDlg::DlgSetRgn(int bitmap, COLORREF key)
 {
     return D9_Guard("cWndDlg::DlgSetRgn", [&] {
         if (bitmap == -1) return SetRgnFromDC(nullptr, key);
-        cWUIResource* res = cWUIResource::m_wuiresource;
+        cWUIResource* res = cWUIResource::GetManager();
         cResBitmap* bm = res ? res->GetBitmap(bitmap) : nullptr;
         if (!bm || !bm->m_dc) return 0;
         return SetRgnFromDC(bm->m_dc, key);
@@ -357,7 +357,7 @@ int cWndDlg::GetH()
 HWND cWndDlg::CreateTooltip()
 {
     HWND tip = CreateWindowExA(WS_EX_TOOLWINDOW, TOOLTIPS_CLASSA, nullptr, WS_POPUP | WS_CLIPSIBLINGS | TTS_ALWAYSTIP,
-                               0, 0, 0, 0, m_hwnd, nullptr, cWUIApp::m_instance, nullptr);
+                               0, 0, 0, 0, m_hwnd, nullptr, cWUIApp::GetInstance(), nullptr);
     // Wider tips wrap; line breaks in a tip text are honoured.
     SendMessageA(tip, TTM_SETMAXTIPWIDTH, 0, 325);
     SendMessageA(tip, TTM_ACTIVATE, FALSE, 0);
@@ -392,7 +392,7 @@ void cWndDlg::TooltipClear(HWND tooltip)
 
 void WUISetCursor(int index)
 {
-    cWUIResource* res = cWUIResource::m_wuiresource;
+    cWUIResource* res = cWUIResource::GetManager();
     if (index < 0 || index >= WUI_CURSORS || !res || !res->m_cursor[index]) return;
     SetCursor(res->m_cursor[index]);
 }

@@ -8,6 +8,7 @@
 #include "Setup/Wui/Wnd.h"
 
 class cWUIItem;
+class cWndDlg;
 
 #define DLG_MAXITEMS 128
 // Capture states besides an item index.
@@ -18,6 +19,15 @@ class cWUIItem;
 #define WUI_CURSOR_ARROW 0
 #define WUI_CURSOR_GRAB 1
 #define WUI_CURSOR_HAND 2
+
+// What the layer above the dialogs (the script machine) hands them: m_run
+// runs the command a button left behind, m_forget hears of every dialog
+// being deleted, so that nothing up there names it afterwards. Either may be
+// null; without m_run a command is dropped.
+struct cDlgHost {
+    void (*m_run)(const char* text);
+    void (*m_forget)(cWndDlg* dlg);
+};
 
 class cWndDlg : public cWnd {
 public:
@@ -35,12 +45,15 @@ public:
     // The window (of the application's instance), its background buffer and
     // its tooltip window: 1, or 0 when the window cannot be created.
     virtual int CreateDlg(const char* title, DWORD style, int x, int y, int width, int height, cWnd* parent);
+    // A slot of the dialog's shape: does nothing, and nothing calls it.
     virtual void Tick(int);
     // Draws every item in index order into dc; nothing is erased first.
     virtual void Draw(HDC dc);
 
     static cWndDlg* DlgNew();
     static cWndDlg* DlgFind(HWND hwnd);
+    // Installs the host of every dialog; {} takes it away.
+    static void SetHost(cDlgHost host);
 
     void CreateBKDC();
     void DeleteBKDC();
@@ -79,9 +92,9 @@ public:
     char* m_cmd = nullptr;
 
 private:
-    // Runs the pending command, which the dialog gives up first: the script
-    // may clear the page, set another command or destroy the dialog. Mouse
-    // and key input queued meanwhile is then dropped. Returns false when the
+    // Runs the pending command through the host, the dialog giving it up
+    // first: the command may clear the page, set another command or destroy
+    // the dialog. Mouse and key input queued meanwhile is then dropped. Returns false when the
     // dialog was deleted meanwhile; then nothing of it may be touched.
     bool RunCmd();
     // Follows the pointer at (x, y) outside a drag: the captured item lets
@@ -97,6 +110,8 @@ private:
         cAlive* m_outer;
     };
     cAlive* m_alive = nullptr;
+
+    static cDlgHost m_host;
 };
 
 // Sets the cursor of the resource manager's table at index 0..3, if loaded.

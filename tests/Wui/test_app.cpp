@@ -10,6 +10,7 @@
 #include "Engine/Gs/gs.h"
 #include "Platform/platform_test.h"
 #include "Setup/Wui/WUIApp.h"
+#include "Setup/Wui/WUIItem.h"
 #include "Setup/Wui/WUIResource.h"
 #include "Setup/Wui/WUIScript.h"
 #include "Setup/Wui/Wnd.h"
@@ -34,6 +35,7 @@ public:
         }
         return --m_updates != 0;
     }
+    void SetUpdateAlways(int always) { m_updatealways = always; }
     int m_updates = -1;
     HWND m_probe = nullptr;
 };
@@ -65,13 +67,16 @@ protected:
         // Init registered the window class; the next test registers it again.
         UnregisterClassA(HWNDCLASS_CWND, Instance());
         EXPECT_EQ(D9_MemBlockCount(), m_baseline) << "every tracked block is released";
+        // Whatever a failed test left behind, the next one starts afresh.
+        WUIResetState();
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {}
         D9_MemDone();
     }
     // A window bound to a probe, for DestroyProbe.
     static HWND Probe()
     {
         ProbeWnd* probe = new (D9_HERE) ProbeWnd;
-        EXPECT_EQ(probe->CreateHWND(0, "probe", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, cWUIApp::m_instance), 1);
+        EXPECT_EQ(probe->CreateHWND(0, "probe", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, cWUIApp::GetInstance()), 1);
         return probe->m_hwnd;
     }
     // Destroys the window and drops the quit message it posts.
@@ -97,19 +102,18 @@ TEST_F(AppTest, OneApplicationObjectWithItsDefaults)
 {
     {
         TestApp app;
-        EXPECT_EQ(cWUIApp::m_app, &app);
-        EXPECT_STREQ(cWUIApp::m_name, "WUI App");
-        EXPECT_STREQ(cWUIApp::m_version, "v0.0");
-        EXPECT_EQ(cWUIApp::m_updatealways, 1);
-        std::string path = cWUIApp::m_path;
+        EXPECT_EQ(cWUIApp::GetApp(), &app);
+        EXPECT_STREQ(cWUIApp::GetName(), "WUI App");
+        EXPECT_STREQ(cWUIApp::GetVersion(), "v0.0");
+        EXPECT_EQ(cWUIApp::GetUpdateAlways(), 1);
+        std::string path = cWUIApp::GetPath();
         EXPECT_EQ(path.substr(path.size() - 8), "test_wui") << path;
         app.SetActive(0x1FF, 0x302);
-        EXPECT_EQ(cWUIApp::m_active, 0xFF);
-        EXPECT_EQ(cWUIApp::m_suspended, 2);
         EXPECT_EQ(app.IsActive(), 0xFF);
+        EXPECT_EQ(cWUIApp::GetSuspended(), 2);
         app.SetActive(0, 0);
     }
-    EXPECT_EQ(cWUIApp::m_app, nullptr);
+    EXPECT_EQ(cWUIApp::GetApp(), nullptr);
 }
 
 TEST_F(AppTest, SecondApplicationObjectFailsTheAssertionsAndTakesOver)
@@ -121,14 +125,14 @@ TEST_F(AppTest, SecondApplicationObjectFailsTheAssertionsAndTakesOver)
         EXPECT_EQ(MessageBoxAnswer::Count(), 1);
         EXPECT_NE(MessageBoxAnswer::LastText().find("ASSERT: m_app==NULL\n[cWUIApp::cWUIApp;"), std::string::npos)
             << MessageBoxAnswer::LastText();
-        EXPECT_EQ(cWUIApp::m_app, &second);
+        EXPECT_EQ(cWUIApp::GetApp(), &second);
     }
-    EXPECT_EQ(cWUIApp::m_app, nullptr);
+    EXPECT_EQ(cWUIApp::GetApp(), nullptr);
     D9_DeleteObj(first, D9_HERE);
     EXPECT_EQ(MessageBoxAnswer::Count(), 2);
     EXPECT_NE(MessageBoxAnswer::LastText().find("ASSERT: m_app==this\n[cWUIApp::~cWUIApp;"), std::string::npos)
         << MessageBoxAnswer::LastText();
-    EXPECT_EQ(cWUIApp::m_app, nullptr) << "cleared all the same";
+    EXPECT_EQ(cWUIApp::GetApp(), nullptr) << "cleared all the same";
 }
 
 TEST_F(AppTest, InitBringsUpTheServicesAndDoneTakesThemDown)
@@ -137,14 +141,14 @@ TEST_F(AppTest, InitBringsUpTheServicesAndDoneTakesThemDown)
     TestApp app;
     char cmdline[] = "setup -x";
     EXPECT_EQ(app.Init(Instance(), nullptr, cmdline, SW_SHOWNORMAL), 1);
-    EXPECT_EQ(cWUIApp::m_instance, Instance());
-    EXPECT_EQ(cWUIApp::m_previnstance, nullptr);
-    EXPECT_EQ(cWUIApp::m_cmdline, cmdline);
-    EXPECT_EQ(cWUIApp::m_cmdshow, SW_SHOWNORMAL);
+    EXPECT_EQ(cWUIApp::GetInstance(), Instance());
+    EXPECT_EQ(cWUIApp::GetPrevInstance(), nullptr);
+    EXPECT_EQ(cWUIApp::GetCmdLine(), cmdline);
+    EXPECT_EQ(cWUIApp::GetCmdShow(), SW_SHOWNORMAL);
     f9File* file = F9_FileOpen("ten.txt", 0);
     EXPECT_NE(file, nullptr) << "the file manager is up";
     F9_FileClose(file);
-    cWUIResource* res = cWUIResource::m_wuiresource;
+    cWUIResource* res = cWUIResource::GetManager();
     ASSERT_NE(res, nullptr);
     EXPECT_EQ(res->m_cursor[0], LoadCursorA(nullptr, IDC_ARROW));
     EXPECT_EQ(res->m_cursor[3], LoadCursorA(nullptr, IDC_WAIT));
@@ -154,7 +158,7 @@ TEST_F(AppTest, InitBringsUpTheServicesAndDoneTakesThemDown)
     EXPECT_GE(WUIScriptVM()->m_env->FindFn("gs_fileopen"), 0);
     app.Done();
     EXPECT_EQ(WUIScriptVM(), nullptr);
-    EXPECT_EQ(cWUIResource::m_wuiresource, nullptr);
+    EXPECT_EQ(cWUIResource::GetManager(), nullptr);
 }
 
 TEST_F(AppTest, ClosingTheTopLevelDialogEndsTheLoop)
@@ -165,7 +169,7 @@ TEST_F(AppTest, ClosingTheTopLevelDialogEndsTheLoop)
     m_log.Clear();
     app.Run();
     EXPECT_EQ(m_log.Text(), "Main loop start.\nMain loop finished.\n");
-    EXPECT_EQ(cWnd::m_hwndcount, 0);
+    EXPECT_EQ(cWnd::GetHWNDCount(), 0);
     app.Done();
 }
 
@@ -192,7 +196,7 @@ TEST_F(AppTest, IdleStepFollowsTheActivityFlagsUnlessAlwaysUpdating)
         SCOPED_TRACE(std::to_string(f.always) + std::to_string(f.active) + std::to_string(f.suspended));
         TestApp app;
         app.Init(Instance(), nullptr, nullptr, SW_SHOW);
-        cWUIApp::m_updatealways = f.always;
+        app.SetUpdateAlways(f.always);
         app.SetActive(f.active, f.suspended);
         HWND probe = Probe();
         SetTimer(probe, 1, 30, nullptr);
@@ -203,6 +207,54 @@ TEST_F(AppTest, IdleStepFollowsTheActivityFlagsUnlessAlwaysUpdating)
         app.SetActive(0, 0);
         app.Done();
     }
+}
+
+// A frame left up with a dialog, an item, a font, a handle that is no window
+// and a drawing DC: the reset returns every piece of the layer's process
+// state to where the process started.
+TEST_F(AppTest, ResetReturnsTheLayerToItsStart)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    {
+        TestApp app;
+        char cmdline[] = "setup -x";
+        app.Init(Instance(), Instance(), cmdline, SW_SHOW);
+        WUIScriptDo("DlgOpen(\"d\", WS_POPUP, 0, 0, 10, 10); ItemNew(); ResFont(\"Arial\", 0, 12, 0);");
+        ASSERT_NE(WUIScriptSelDlg(), nullptr);
+        cWnd::AddHWND((HWND)(uintptr_t)0x7FF0);
+        cWUIItem::SetDrawDC(dc);
+        app.SetActive(1, 1);
+    }
+    WUIResetState();
+    EXPECT_EQ(cWnd::GetHWNDCount(), 0);
+    EXPECT_EQ(WUIScriptVM(), nullptr);
+    EXPECT_EQ(WUIScriptSelDlg(), nullptr);
+    EXPECT_EQ(WUIScriptSelItem(), -1);
+    EXPECT_EQ(cWUIResource::GetManager(), nullptr);
+    EXPECT_EQ(cWUIItem::GetDrawDC(), nullptr);
+    EXPECT_EQ(cWUIApp::GetApp(), nullptr);
+    EXPECT_STREQ(cWUIApp::GetPath(), "");
+    EXPECT_STREQ(cWUIApp::GetName(), "");
+    EXPECT_STREQ(cWUIApp::GetVersion(), "");
+    EXPECT_EQ(cWUIApp::GetInstance(), nullptr);
+    EXPECT_EQ(cWUIApp::GetPrevInstance(), nullptr);
+    EXPECT_EQ(cWUIApp::GetCmdLine(), nullptr);
+    EXPECT_EQ(cWUIApp::GetCmdShow(), 0);
+    EXPECT_EQ(cWUIApp::GetMainHwnd(), nullptr);
+    EXPECT_EQ(cWUIApp::GetUpdateAlways(), 0);
+    EXPECT_EQ(cWUIApp::GetIcon(), nullptr);
+    EXPECT_EQ(cWUIApp::GetSuspended(), 0);
+    F9_ResourcesClose();
+    F9_Done();
+    DeleteDC(dc);
+
+    ASSERT_EQ(InitWUIResource(), 1);
+    cRes* font = cWUIResource::GetManager()->New("cResFont");
+    EXPECT_STREQ(font->GetName(), "_RES0000") << "the name counter starts again";
+    D9_DeleteObj(font, D9_HERE);
+    DoneWUIResource();
+    TestApp app;
+    EXPECT_EQ(app.IsActive(), 0);
 }
 
 } // namespace

@@ -42,6 +42,7 @@ TEST_F(BindingsTest, ConstantsAndFunctionsInRegistrationOrder)
         {"IIY2", 6},
         {"IITEXT", 7},
         {"IICOLOR", 8},
+        {"IICOLORKEY", 11},
         {"IITOOLTIP", 12},
         {"IITXTRES", 13},
         {"IITXTALIGN", 14},
@@ -268,7 +269,7 @@ TEST_F(BindingsTest, ArgumentAndSelectionRulesWithTheirErrorsAndResults)
         if (c.items >= 0) OpenWithItems(c.items);
         EXPECT_EQ(Call(c.fn, c.args()), c.result);
         EXPECT_EQ(Errors(), c.errors);
-        for (int i = cWnd::m_hwndcount; i > 0; i--) DestroyWindow(cWnd::m_hwndlist[i - 1]);
+        for (int i = cWnd::GetHWNDCount(); i > 0; i--) DestroyWindow(cWnd::GetHWND(i - 1));
         Pump();
     }
 }
@@ -278,24 +279,24 @@ TEST_F(BindingsTest, DlgOpenCentresOnTheDesktopAndSelectsTheHiddenDialog)
     EXPECT_EQ(
         Call("DlgOpen", {Text("x"), Int((int)(WS_POPUP | WS_CLIPCHILDREN)), Int(-1), Int(-1), Int(240), Int(315)}),
         "ptr");
-    ASSERT_EQ(cWnd::m_hwndcount, 1);
-    HWND first = cWnd::m_hwndlist[0];
+    ASSERT_EQ(cWnd::GetHWNDCount(), 1);
+    HWND first = cWnd::GetHWND(0);
     RECT r;
     GetWindowRect(first, &r);
     EXPECT_EQ(r.left, 392);
     EXPECT_EQ(r.top, 227);
     EXPECT_FALSE(IsWindowVisible(first));
-    EXPECT_EQ(cWUIApp::m_mainhwnd, first);
+    EXPECT_EQ(cWUIApp::GetMainHwnd(), first);
     EXPECT_EQ(Call("ItemNew", {}), "int 0") << "the new dialog is selected";
 
     // A second dialog, owned by the first: the main window stays the first.
     EXPECT_EQ(Call("DlgOpen", {Text("y"), Int((int)WS_POPUP), Int(5), Int(-1), Int(100), Int(50), Ptr(first)}), "ptr");
-    HWND second = cWnd::m_hwndlist[1];
+    HWND second = cWnd::GetHWND(1);
     GetWindowRect(second, &r);
     EXPECT_EQ(r.left, 5);
     EXPECT_EQ(r.top, 359);
     EXPECT_EQ(GetParent(second), first);
-    EXPECT_EQ(cWUIApp::m_mainhwnd, first);
+    EXPECT_EQ(cWUIApp::GetMainHwnd(), first);
     EXPECT_EQ(Call("ItemNew", {}), "int 0");
     EXPECT_EQ(Errors(), Texts{});
 }
@@ -306,15 +307,15 @@ TEST_F(BindingsTest, DialogBeyondTheRegistryIsRefusedAndEveryOtherCanBeClosed)
 {
     gs_compilestring(WUIScriptVM(), "tab d;");
     Do("d = tab(1024); for (i = 0; i < 1024; i++) d[i] = DlgOpen(\"d\", WS_POPUP, 0, 0, 8, 8);");
-    ASSERT_EQ(cWnd::m_hwndcount, WND_MAXHWND);
+    ASSERT_EQ(cWnd::GetHWNDCount(), WND_MAXHWND);
     EXPECT_EQ(Errors(), Texts{});
     EXPECT_EQ(Call("DlgOpen", {Text("e"), Int((int)WS_POPUP), Int(0), Int(0), Int(8), Int(8)}), "int 0");
     EXPECT_EQ(Errors(), Texts{"USER 0 0 dialog creation failure"});
-    EXPECT_EQ(cWnd::m_hwndcount, WND_MAXHWND);
+    EXPECT_EQ(cWnd::GetHWNDCount(), WND_MAXHWND);
     Do("for (i = 0; i < 1024; i++) { DlgSelect(d[i]); DlgClose(); }");
     EXPECT_EQ(Errors(), Texts{});
     Pump();
-    EXPECT_EQ(cWnd::m_hwndcount, 0);
+    EXPECT_EQ(cWnd::GetHWNDCount(), 0);
 }
 
 TEST_F(BindingsTest, SelectionFollowsDialogsItemsAndClosing)
@@ -344,7 +345,7 @@ TEST_F(BindingsTest, SelectionFollowsDialogsItemsAndClosing)
     EXPECT_EQ(Errors(), Texts{kNoDialog});
     EXPECT_TRUE(IsWindow(b->m_hwnd));
     Pump();
-    EXPECT_EQ(cWnd::m_hwndcount, 1);
+    EXPECT_EQ(cWnd::GetHWNDCount(), 1);
     EXPECT_EQ(s_quits, 1) << "the top-level dialog quits the loop";
 
     // A selected dialog destroyed in another way is forgotten when deleted.
@@ -375,7 +376,7 @@ TEST_F(BindingsTest, ItemNewMakesEditItemsAndRefusesThe129thItem)
     EXPECT_EQ(Call("ItemNew", {Text("cWUIItemEdit")}), "int 0");
     EXPECT_EQ(Call("ItemNew", {Text(nullptr)}), "int 1") << "a void name makes a plain item";
     EXPECT_EQ(Call("ItemNew", {Text("cWUIItem")}), "int 2");
-    cWndDlg* dlg = cWndDlg::DlgFind(cWnd::m_hwndlist[0]);
+    cWndDlg* dlg = cWndDlg::DlgFind(cWnd::GetHWND(0));
     EXPECT_NE(dynamic_cast<cWUIItemEdit*>(dlg->m_item[0]), nullptr);
     EXPECT_EQ(dynamic_cast<cWUIItemEdit*>(dlg->m_item[1]), nullptr);
     EXPECT_EQ(dlg->m_item[2]->m_index, 2);
@@ -393,7 +394,7 @@ TEST_F(BindingsTest, ResourcesAreLoadedSharedAndDeleted)
     EXPECT_EQ(Call("ResBitmap", {Text("button.png")}), "int 0");
     EXPECT_EQ(Call("ResBitmap", {Text("button.png")}), "int 0");
     EXPECT_EQ(Call("ResFont", {Text("Arial"), Int(0), Int(16), Int(BOLD)}), "int 1");
-    cWUIResource* res = cWUIResource::m_wuiresource;
+    cWUIResource* res = cWUIResource::GetManager();
     EXPECT_EQ(res->GetFont(1)->m_flags, BOLD);
     EXPECT_EQ(res->Get(0)->m_refcount, 2);
     Call("ResDelete", {Int(0)});
@@ -414,7 +415,7 @@ TEST_F(BindingsTest, ResourceOfTheWrongKindIsNone)
        "ItemNew(); ItemSet(IITYPE, IITYPE_IMG, 0, 0, 0, 0, 50, 50); ItemSet(IIIMGRES, f);"
        "ItemSet(IIIMGMAP, 0, 0, 34, 34); DlgRepaint();");
     EXPECT_EQ(Errors(), Texts{});
-    HWND hwnd = cWnd::m_hwndlist[0];
+    HWND hwnd = cWnd::GetHWND(0);
     HRGN region = CreateRectRgn(0, 0, 0, 0);
     EXPECT_EQ(GetWindowRgn(hwnd, region), ERROR) << "a font gives no outline";
     DeleteObject(region);
@@ -427,7 +428,7 @@ TEST_F(BindingsTest, DialogIsShownOutlinedAndRepaintedByScript)
        "bg = ResBitmap(\"background.png\"); DlgSetRgn(bg, 0xFF00FF);"
        "ItemNew(); ItemSet(IITYPE, IITYPE_IMG, 0, 0, 0, 0, 240, 315); ItemSet(IIIMGRES, bg);"
        "ItemSet(IIIMGMAP, 0, 0, 240, 315);");
-    HWND hwnd = cWnd::m_hwndlist[0];
+    HWND hwnd = cWnd::GetHWND(0);
     EXPECT_EQ(plat_WindowPixel(hwnd, 120, 300), CLR_INVALID) << "hidden";
     Do("DlgVisible(1); DlgRepaint();");
     EXPECT_TRUE(IsWindowVisible(hwnd));

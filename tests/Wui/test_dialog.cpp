@@ -306,6 +306,35 @@ TEST_F(DialogTest, FirstCreatedOfOverlappingItemsWinsTheHitTest)
     EXPECT_EQ(s_commands, (std::vector<std::string>{"first", "second"}));
 }
 
+// The dialog knows no script machine: a command is text it hands to the host
+// it was given, and the host hears of the dialog's deletion.
+TEST_F(DialogTest, CommandsGoToTheHostTheDialogIsHanded)
+{
+    static std::vector<std::string> ran;
+    static std::vector<const void*> forgotten;
+    ran.clear();
+    forgotten.clear();
+    const cDlgHost host{[](const char* text) { ran.push_back(text); }, [](cWndDlg* dlg) { forgotten.push_back(dlg); }};
+    cWndDlg::SetHost(host);
+    cWndDlg* dlg = OpenDialog(0, 0, 100, 100);
+    cWUIItem* button = AddItem(dlg, IITYPE_BUTTON, {10, 10, 60, 60});
+    button->SetInt(IIINTERACTIVE, 1);
+    button->SetText(IIBUTCMDTEXT, "not a script");
+    Click(dlg, 20, 20);
+    EXPECT_EQ(ran, (std::vector<std::string>{"not a script"}));
+    EXPECT_TRUE(s_commands.empty());
+
+    cWndDlg::SetHost({});
+    Click(dlg, 20, 20);
+    EXPECT_EQ(ran.size(), 1u) << "without a host the command is dropped";
+    EXPECT_EQ(dlg->m_cmd, nullptr);
+    EXPECT_EQ(dlg->m_item[0]->GetInt(IIBUTPRESSED), 0);
+
+    cWndDlg::SetHost(host);
+    DestroyWindow(dlg->m_hwnd);
+    EXPECT_EQ(forgotten, (std::vector<const void*>{dlg}));
+}
+
 TEST_F(DialogTest, InteractiveNonButtonTakesTheHoverButNeitherRunsNorDrags)
 {
     cWndDlg* dlg = OpenDialog(0, 0, 100, 100);
@@ -496,7 +525,7 @@ TEST_F(DialogTest, CommandThatOpensAnotherDialog)
     s_action = nullptr;
     Click(second, 60, 40);
     EXPECT_EQ(s_commands, (std::vector<std::string>{"second"}));
-    EXPECT_EQ(cWnd::m_hwndcount, 2);
+    EXPECT_EQ(cWnd::GetHWNDCount(), 2);
 }
 
 } // namespace

@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         WuiTest::SetUp();
-        m_res = cWUIResource::m_wuiresource;
+        m_res = cWUIResource::GetManager();
     }
     void TearDown() override
     {
@@ -215,7 +215,7 @@ TEST_F(DrawTest, ColourKeyLeavesKeyPixelsAndAlphaDrawsNothing)
     cWUIItem item;
     Image(item, bitmap, {0, 0, 12, 12}, {0, 0, 12, 12});
     item.SetInt(IIIMGBLEND, IIBLEND_COLORKEY);
-    item.SetInt(IICOLOR + 3, 0x7F000000 | kKey); // the high bits do not matter here
+    item.SetInt(IICOLORKEY, 0x7F000000 | kKey); // the high bits do not matter here
     Draw(item, canvas);
     ExpectCopy(canvas, 12, 12, [](int x, int y, int& sx, int& sy) {
         sx = x;
@@ -237,10 +237,10 @@ TEST_F(DrawTest, RepeatKeepsTheKeysHighBits)
     Image(item, bitmap, {0, 0, 12, 12}, {0, 0, 12, 12});
     item.SetInt(IIIMGBLEND, IIBLEND_COLORKEY);
     item.SetInt(IIIMGWRAP, IIWRAP_REPEAT);
-    item.SetInt(IICOLOR + 3, 0x01000000 | kKey);
+    item.SetInt(IICOLORKEY, 0x01000000 | kKey);
     Draw(item, canvas);
     EXPECT_EQ(GetPixel(canvas.dc(), 0, 0), kKey) << "a key with high bits matches no pixel";
-    item.SetInt(IICOLOR + 3, kKey);
+    item.SetInt(IICOLORKEY, kKey);
     MemoryPicture plain(12, 12, kBack);
     Draw(item, plain);
     EXPECT_EQ(GetPixel(plain.dc(), 0, 0), kBack);

@@ -20,7 +20,7 @@ protected:
         if (build) Do("ItemBuild();");
         Pump();
         EXPECT_EQ(Errors(), std::vector<std::string>{});
-        cWndDlg* dlg = cWndDlg::DlgFind(cWnd::m_hwndlist[0]);
+        cWndDlg* dlg = cWndDlg::DlgFind(cWnd::GetHWND(0));
         return dlg ? dynamic_cast<cWUIItemEdit*>(dlg->m_item[0]) : nullptr;
     }
     static std::string ControlText(HWND edit)
@@ -68,7 +68,7 @@ TEST_F(EditTest, FontFollowsTheItemOnceBuilt)
 {
     cWUIItemEdit* item = Open(false);
     Do("f = ResFont(\"Arial\", 0, 20, 0); ItemSet(IITXTRES, f); ItemBuild();");
-    cWUIResource* res = cWUIResource::m_wuiresource;
+    cWUIResource* res = cWUIResource::GetManager();
     EXPECT_EQ(SendMessageA(item->m_edit, WM_GETFONT, 0, 0), 0) << "a font set before the control is not applied";
     Do("g = ResFont(\"Arial\", 0, 12, BOLD); ItemSet(IITXTRES, g);");
     EXPECT_EQ((HFONT)SendMessageA(item->m_edit, WM_GETFONT, 0, 0), res->GetFont(1)->m_font);

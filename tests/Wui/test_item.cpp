@@ -116,6 +116,31 @@ INSTANTIATE_TEST_SUITE_P(
                       NotifyCase{"CheckCancel", 1, 1, true, IINOTIFY_CANCEL, false, 1, nullptr}),
     [](const ::testing::TestParamInfo<NotifyCase>& info) { return std::string(info.param.name); });
 
+// The pointer hits a rectangle from its left and top edges up to, but not
+// including, its right and bottom ones; an empty or inverted one never.
+TEST_F(ItemTest, HitTakesTheLeftAndTopEdgesButNotTheRightAndBottom)
+{
+    struct Case {
+        RECT rect;
+        int x, y;
+        bool hit;
+    };
+    const Case cases[] = {
+        {{10, 20, 30, 40}, 10, 20, true},  {{10, 20, 30, 40}, 29, 39, true}, {{10, 20, 30, 40}, 30, 20, false},
+        {{10, 20, 30, 40}, 10, 40, false}, {{10, 20, 30, 40}, 9, 20, false}, {{10, 20, 30, 40}, 10, 19, false},
+        {{-5, -5, 0, 0}, -5, -1, true},    {{-5, -5, 0, 0}, 0, -1, false},   {{5, 5, 5, 5}, 5, 5, false},
+        {{30, 40, 10, 20}, 20, 30, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rect.left) + " " + std::to_string(c.rect.top) + " " +
+                     std::to_string(c.rect.right) + " " + std::to_string(c.rect.bottom) + " at " + std::to_string(c.x) +
+                     " " + std::to_string(c.y));
+        cWUIItem item;
+        item.SetRect(IIRECT, c.rect.left, c.rect.top, c.rect.right, c.rect.bottom);
+        EXPECT_EQ(item.Hit(c.x, c.y), c.hit);
+    }
+}
+
 TEST_F(ItemTest, OnlyInteractiveButtonsReactToNotifications)
 {
     cWndDlg* dlg = OpenDialog(0, 0, 100, 100);

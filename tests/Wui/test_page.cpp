@@ -55,7 +55,7 @@ TEST_F(PageTest, CommandsRebuildThePageAndTheTypedTextIsReadBack)
     Type("\b\b\b\bAnn");
     Click(m_dlg, 120, 187); // Done
     EXPECT_NE(m_log.Text().find("typed: Ann"), std::string::npos) << m_log.Text();
-    EXPECT_EQ(cWnd::m_hwndcount, 0);
+    EXPECT_EQ(cWnd::GetHWNDCount(), 0);
     EXPECT_EQ(s_quits, 1);
     EXPECT_EQ(Errors(), std::vector<std::string>{});
 }

@@ -9,7 +9,7 @@ protected:
     void SetUp() override
     {
         WuiTest::SetUp();
-        m_res = cWUIResource::m_wuiresource;
+        m_res = cWUIResource::GetManager();
     }
     // A 24-bit PNG with a distinct colour at every pixel.
     static COLORREF Colour(int x, int y) { return RGB(x * 13, y * 17, (x + y) * 5); }
@@ -103,13 +103,31 @@ TEST_F(ResourceTest, DuplicateNameIsRefused)
     EXPECT_EQ(m_res->New("cOther"), nullptr);
 }
 
+// The code asks for a kind, the entry by name for a class: both give an
+// unadded resource of that class, named from the one counter, which starts
+// at 0 in a fresh process (the fixture's reset gives each test one).
+TEST_F(ResourceTest, NewByKindAndByClassName)
+{
+    cResFont* font = m_res->New<cResFont>();
+    cRes* bitmap = m_res->New("cResBitmap");
+    cResBitmap* typed = m_res->New<cResBitmap>();
+    ASSERT_NE(font, nullptr);
+    ASSERT_NE(typed, nullptr);
+    EXPECT_NE(dynamic_cast<cResBitmap*>(bitmap), nullptr);
+    EXPECT_STREQ(font->GetName(), "_RES0000");
+    EXPECT_STREQ(bitmap->GetName(), "_RES0001");
+    EXPECT_STREQ(typed->GetName(), "_RES0002");
+    EXPECT_EQ(m_res->Find("_RES0000"), -1) << "nothing is added";
+    for (cRes* res : {(cRes*)font, bitmap, (cRes*)typed}) D9_DeleteObj(res, D9_HERE);
+}
+
 TEST_F(ResourceTest, ShutDownReleasesWhatIsStillLoaded)
 {
     m_res->LoadBitmapA(Png("a.png").c_str());
     m_res->CreateFontA("Arial", 0, 12, ITALIC | UNDERLINE);
     m_log.Clear();
     DoneWUIResource();
-    EXPECT_EQ(cWUIResource::m_wuiresource, nullptr);
+    EXPECT_EQ(cWUIResource::GetManager(), nullptr);
     EXPECT_NE(m_log.Text().find("DONE WUIResource.\n"), std::string::npos);
     ASSERT_EQ(InitWUIResource(), 1) << "for the fixture's own shut-down";
 }

@@ -60,14 +60,14 @@ TEST_F(WndTest, RegistryKeepsOrderOnRemovalAndRefusesWhenFull)
     EXPECT_EQ(cWnd::FindHWND(Fake(3)), 1);
     EXPECT_EQ(cWnd::FindHWND(Fake(5)), 3);
     cWnd::DelHWND(Fake(99)); // not present: nothing changes
-    EXPECT_EQ(cWnd::m_hwndcount, 4);
-    while (cWnd::m_hwndcount < WND_MAXHWND) cWnd::AddHWND(Fake(1000));
+    EXPECT_EQ(cWnd::GetHWNDCount(), 4);
+    while (cWnd::GetHWNDCount() < WND_MAXHWND) cWnd::AddHWND(Fake(1000));
     EXPECT_EQ(cWnd::AddHWND(Fake(2000)), -1);
     EXPECT_EQ(cWnd::FindHWND(Fake(2000)), -1);
-    EXPECT_EQ(cWnd::m_hwndcount, WND_MAXHWND);
+    EXPECT_EQ(cWnd::GetHWNDCount(), WND_MAXHWND);
     while (cWnd::FindHWND(Fake(1000)) >= 0) cWnd::DelHWND(Fake(1000));
     for (uintptr_t i : {1, 3, 4, 5}) cWnd::DelHWND(Fake(i));
-    EXPECT_EQ(cWnd::m_hwndcount, 0);
+    EXPECT_EQ(cWnd::GetHWNDCount(), 0);
 }
 
 TEST_F(WndTest, WindowBindsItsObjectAtCreationAndDeletesItWhenDestroyed)
@@ -82,7 +82,7 @@ TEST_F(WndTest, WindowBindsItsObjectAtCreationAndDeletesItWhenDestroyed)
     DestroyWindow(hwnd);
     EXPECT_TRUE(deleted);
     EXPECT_EQ(cWnd::GetWindow(hwnd), nullptr);
-    EXPECT_EQ(cWnd::m_hwndcount, 0);
+    EXPECT_EQ(cWnd::GetHWNDCount(), 0);
 }
 
 TEST_F(WndTest, WindowWithoutObjectGetsTheDefaultProcedure)
@@ -92,7 +92,7 @@ TEST_F(WndTest, WindowWithoutObjectGetsTheDefaultProcedure)
     m_windows.push_back(hwnd);
     EXPECT_EQ(cWnd::GetWindow(hwnd), nullptr);
     EXPECT_EQ(SendMessageA(hwnd, WM_NCHITTEST, 0, MAKELPARAM(5, 5)), HTCLIENT);
-    EXPECT_EQ(cWnd::m_hwndcount, 0);
+    EXPECT_EQ(cWnd::GetHWNDCount(), 0);
 }
 
 TEST_F(WndTest, MessagesReachOneHandlerEachWithTheirArguments)
@@ -169,7 +169,7 @@ TEST_F(WndTest, AttachAndDetachBindAnExistingWindow)
     EXPECT_TRUE(IsWindow(hwnd)) << "detaching leaves the window";
 
     // With the registry full the window could not be found again: refused.
-    while (cWnd::m_hwndcount < WND_MAXHWND) cWnd::AddHWND(Fake(1000));
+    while (cWnd::GetHWNDCount() < WND_MAXHWND) cWnd::AddHWND(Fake(1000));
     EXPECT_EQ(wnd.Attach(hwnd), 0);
     EXPECT_EQ(wnd.m_hwnd, nullptr);
     EXPECT_EQ(GetWindowLongPtrA(hwnd, GWLP_USERDATA), 0);

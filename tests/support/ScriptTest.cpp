@@ -25,15 +25,16 @@ void ScriptTest::SetUp()
     WuiTest::SetUp();
     WUIScriptVM()->m_errhandler = RecordError;
     s_errors.clear();
-    cWUIApp::m_mainhwnd = nullptr;
+    cWUIApp::SetMainHwnd(nullptr);
 }
 
 void ScriptTest::TearDown()
 {
-    std::vector<HWND> open(cWnd::m_hwndlist, cWnd::m_hwndlist + cWnd::m_hwndcount);
+    std::vector<HWND> open;
+    for (int i = 0; i < cWnd::GetHWNDCount(); i++) open.push_back(cWnd::GetHWND(i));
     for (HWND w : open)
         if (IsWindow(w)) DestroyWindow(w);
-    cWUIApp::m_mainhwnd = nullptr;
+    cWUIApp::SetMainHwnd(nullptr);
     WuiTest::TearDown();
 }
 

@@ -89,7 +89,7 @@ bool WritePictures(const std::string& folder)
 
 bool LoadResources(Page& page)
 {
-    cWUIResource* res = cWUIResource::m_wuiresource;
+    cWUIResource* res = cWUIResource::GetManager();
     page.background = res->LoadBitmapA("background.png");
     page.button = res->LoadBitmapA("button.png");
     page.check = res->LoadBitmapA("check.png");
@@ -108,7 +108,7 @@ void Build(cWndDlg* dlg, Page& page, const char* playCmd, const char* optionsCmd
     logo->SetInt(IIIMGRES, page.logo);
     logo->SetRect(IIIMGMAP, 0, 0, 32, 32);
     logo->SetInt(IIIMGBLEND, IIBLEND_COLORKEY);
-    logo->SetInt(IICOLOR + 3, kKey);
+    logo->SetInt(IICOLORKEY, kKey);
 
     Text(Add(dlg, IITYPE_TEXT, {20, 76, 220, 110}), page.font, "Vorbo Setup", RGB(255, 255, 255),
          IIALIGN_CENTERX + IIALIGN_CENTERY);

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "Setup/Wui/WUIApp.h"
+
 std::vector<std::string> WuiTest::s_commands;
 std::function<void()> WuiTest::s_action;
 int WuiTest::s_quits = 0;
@@ -124,7 +126,7 @@ void WuiTest::SetUp()
     F9_Init();
     m_baseline = D9_MemBlockCount();
     ASSERT_EQ(InitWUIResource(), 1);
-    cWUIResource* res = cWUIResource::m_wuiresource;
+    cWUIResource* res = cWUIResource::GetManager();
     res->m_cursor[WUI_CURSOR_ARROW] = LoadCursorA(nullptr, IDC_ARROW);
     res->m_cursor[WUI_CURSOR_GRAB] = LoadCursorA(nullptr, IDC_IBEAM);
     res->m_cursor[WUI_CURSOR_HAND] = LoadCursorA(nullptr, IDC_HAND);
@@ -148,11 +150,14 @@ void WuiTest::TearDown()
         if (IsWindow(w)) DestroyWindow(w);
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {}
-    EXPECT_EQ(cWnd::m_hwndcount, 0) << "every bound window is gone";
+    EXPECT_EQ(cWnd::GetHWNDCount(), 0) << "every bound window is gone";
     UnregisterClassA(HWNDCLASS_CWND, nullptr);
     WUIScriptDone();
     DoneWUIResource();
     EXPECT_EQ(D9_MemBlockCount(), m_baseline) << "every tracked block is released";
+    // Whatever a failed test left behind, the next one starts afresh.
+    WUIResetState();
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {}
     F9_Done();
     D9_MemDone();
 }
@@ -217,6 +222,6 @@ int WuiTest::CursorIndex()
 {
     HCURSOR current = GetCursor();
     for (int i = 0; i < WUI_CURSORS; i++)
-        if (cWUIResource::m_wuiresource->m_cursor[i] == current) return i;
+        if (cWUIResource::GetManager()->m_cursor[i] == current) return i;
     return -1;
 }

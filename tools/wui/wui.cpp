@@ -42,7 +42,7 @@ void ReportError(gsVM* vm, gsErrorInfo* info)
 // The frame of the runner: the loop ends when no dialog is left.
 class cWuiRunner : public cWUIApp {
 public:
-    int Update() override { return cWnd::m_hwndcount > 0; }
+    int Update() override { return cWnd::GetHWNDCount() > 0; }
 };
 
 int Run(const char* script, const char* arg)
@@ -59,7 +59,7 @@ int Run(const char* script, const char* arg)
         } else {
             r = gs_runmain(vm, arg);
             // A top-level dialog closing quits the loop; others may be open.
-            while (cWnd::m_hwndcount > 0) app.Run();
+            while (cWnd::GetHWNDCount() > 0) app.Run();
         }
     }
     app.Done();
