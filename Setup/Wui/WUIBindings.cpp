@@ -393,7 +393,6 @@ const gsConstEntry kConstants[] = {
     WUI_CONST(IIY2),
     WUI_CONST(IITEXT),
     WUI_CONST(IICOLOR),
-    WUI_CONST(IICOLORKEY),
     WUI_CONST(IITOOLTIP),
     WUI_CONST(IITXTRES),
     WUI_CONST(IITXTALIGN),
@@ -440,6 +439,9 @@ const gsConstEntry kConstants[] = {
     WUI_CONST(WS_CLIPCHILDREN),
     WUI_CONST(WS_CHILD),
     WUI_CONST(WS_POPUP),
+    // Added after the others, so that their places in the registration order
+    // stay as scripts have known them.
+    WUI_CONST(IICOLORKEY),
 };
 #undef WUI_CONST
 static_assert(sizeof(kConstants) / sizeof(kConstants[0]) == 64, "the UI has 64 constants");

@@ -42,7 +42,6 @@ TEST_F(BindingsTest, ConstantsAndFunctionsInRegistrationOrder)
         {"IIY2", 6},
         {"IITEXT", 7},
         {"IICOLOR", 8},
-        {"IICOLORKEY", 11},
         {"IITOOLTIP", 12},
         {"IITXTRES", 13},
         {"IITXTALIGN", 14},
@@ -89,6 +88,7 @@ TEST_F(BindingsTest, ConstantsAndFunctionsInRegistrationOrder)
         {"WS_CLIPCHILDREN", 0x2000000},
         {"WS_CHILD", 0x40000000},
         {"WS_POPUP", (int)0x80000000u},
+        {"IICOLORKEY", 11},
     };
     gsEnv* env = WUIScriptVM()->m_env;
     int previous = -1;

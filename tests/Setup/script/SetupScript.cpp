@@ -110,7 +110,7 @@ void SetupScript::Start(const std::string& commandLine)
 
 cWndDlg* SetupScript::Dlg()
 {
-    return cWnd::m_hwndcount > 0 ? cWndDlg::DlgFind(cWnd::m_hwndlist[0]) : nullptr;
+    return cWnd::GetHWNDCount() > 0 ? cWndDlg::DlgFind(cWnd::GetHWND(0)) : nullptr;
 }
 
 std::vector<std::string> SetupScript::Buttons()
