@@ -16,6 +16,7 @@ namespace {
 // comes back after the message.
 bool InstallsDesktopShortcut(const E2eGame& game, const E2eSetup& setup, const std::string& name)
 {
+    setup.MoveAway(); // no tooltip in the picture
     const E2eSetup::Picture main = setup.WaitNewPicture({});
     setup.Click(kColumn, Row(2));
     setup.Click(kChoice, Row(1));

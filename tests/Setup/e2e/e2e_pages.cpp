@@ -329,6 +329,7 @@ TEST_F(SetupE2e, MessageShowsDuringItsWait)
 TEST_F(SetupE2e, ClickDuringAMessageIsDropped)
 {
     E2eSetup& setup = Start(0);
+    setup.MoveAway(); // no tooltip in the picture
     E2eSetup::Picture main = setup.WaitNewPicture({});
     setup.Click(kColumn, Row(2)); // install
     E2eSetup::Picture install = setup.WaitNewPicture(main);
@@ -337,9 +338,6 @@ TEST_F(SetupE2e, ClickDuringAMessageIsDropped)
     E2eSetup::Picture message = setup.WaitNewPicture(install);
     ASSERT_TRUE(BackRowBand(message) != BackRowBand(install)) << "no message page";
     setup.ClickNow(kColumn, Row(0)); // where "run" is on the main page
-    // Off the window, so that the main page comes back without a button
-    // under the pointer.
-    setup.MoveAway();
     EXPECT_TRUE(setup.WaitNewPicture(message) == main) << "the main page comes back";
     usleep(1000000);
     EXPECT_TRUE(setup.Running()) << setup.Errors();

@@ -36,6 +36,7 @@ std::string FileText(const std::string& path)
 TEST_F(SetupE2e, InstallMakesTheChosenShortcutsAndUninstallRemovesThem)
 {
     E2eSetup& setup = Start(0);
+    setup.MoveAway(); // no tooltip in the picture
     const E2eSetup::Picture main = setup.WaitNewPicture({});
     setup.Click(kColumn, Row(2)); // install
     setup.Shot("install");
