@@ -530,7 +530,6 @@ void E2eSetup::Xdotool(const std::vector<std::string>& args) const
     RunWithDisplay(m_display, command);
 }
 
-#ifndef SETUP_WINE_EXE
 namespace {
 
 // Whether a thread of the process or of a process it started is running or
@@ -551,14 +550,9 @@ bool Busy(const std::string& pid)
 }
 
 } // namespace
-#endif
 
 void E2eSetup::WaitIdle() const
 {
-    // Under Wine the program works through a server that is not its child,
-    // and its threads wait on that server while they work: their states
-    // cannot tell, and the click goes at once.
-#ifndef SETUP_WINE_EXE
     // Seen idle twice in a row, so that a program between two messages is
     // not taken for one waiting for input.
     int idle = 0;
@@ -566,7 +560,6 @@ void E2eSetup::WaitIdle() const
         idle = Busy(std::to_string(m_pid)) ? 0 : idle + 1;
         usleep(10000);
     }
-#endif
 }
 
 void E2eSetup::Click(int x, int y) const

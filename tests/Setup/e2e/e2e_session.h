@@ -124,8 +124,8 @@ public:
     void Shot(const std::string& name) const;
 
     // A left click at (x, y) of the window, once the program waits for
-    // input (on Linux; under Wine at once): a click that arrives while a
-    // command runs is dropped, as a click on a page that is going away.
+    // input: a click that arrives while a command runs is dropped, as a
+    // click on a page that is going away.
     void Click(int x, int y) const;
     // The same click at once, whatever the program is doing.
     void ClickNow(int x, int y) const;
